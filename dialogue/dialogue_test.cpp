@@ -1,0 +1,246 @@
+#include "dialogue/dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status;
+};
+
+// Reads back and releases a stream opened by open_memstream.
+std::string take(std::FILE* stream, char*& buffer, std::size_t& size) {
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+// Runs a whole dialogue in-process on `input`, capturing both output streams.
+Outcome run(const std::string& input) {
+  std::FILE* in = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  char* out_buffer = nullptr;
+  char* err_buffer = nullptr;
+  std::size_t out_size = 0;
+  std::size_t err_size = 0;
+  std::FILE* out = open_memstream(&out_buffer, &out_size);
+  std::FILE* err = open_memstream(&err_buffer, &err_size);
+  const int status = run_dialogue(in, out, err);
+  std::fclose(in);
+  return {take(out, out_buffer, out_size), take(err, err_buffer, err_size), status};
+}
+
+const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
+const std::string kClosingLine = "###### end of inverse matrix ######";
+
+std::string element_prompts(int n) {
+  std::string prompts = "Enter the elements of matrix\n";
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      prompts += "A[" + std::to_string(i) + "," + std::to_string(j) + "] = ";
+    }
+  }
+  return prompts;
+}
+
+std::string join(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row + "\n";
+  }
+  return text;
+}
+
+// The whole standard output of a run that inverts an n x n matrix.
+std::string transcript(int n, const std::vector<std::string>& entered,
+                       const std::vector<std::string>& inverse,
+                       const std::vector<std::string>& check) {
+  return kDimensionPrompt + element_prompts(n) +
+         "\n\n******************************\nEntered matrix A is :\n" + join(entered) +
+         "\n\n*******************************\nInverse matrix of matrix A is :\n" + join(inverse) +
+         "\n\n******************************\n"
+         "Multiplication of matrix A and inverse matrix of A is :\n" +
+         join(check) + kClosingLine;
+}
+
+// The whole standard output of a run whose matrix A has no inverse.
+std::string singular_transcript(int n, const std::vector<std::string>& entered) {
+  return kDimensionPrompt + element_prompts(n) +
+         "\n\n******************************\nEntered matrix A is :\n" + join(entered) +
+         kClosingLine;
+}
+
+TEST(DialogueTest, PrintsTheDocumentedExampleExactly) {
+  const Outcome outcome = run("2\n4\n7\n2\n6\n");
+  EXPECT_EQ(outcome.out,
+            "Enter the dimension of matrix : Enter the elements of matrix\n"
+            "A[1,1] = A[1,2] = A[2,1] = A[2,2] = \n"
+            "\n"
+            "******************************\n"
+            "Entered matrix A is :\n"
+            "     4.000      7.000 \n"
+            "     2.000      6.000 \n"
+            "\n"
+            "\n"
+            "*******************************\n"
+            "Inverse matrix of matrix A is :\n"
+            "     0.600     -0.700 \n"
+            "    -0.200      0.400 \n"
+            "\n"
+            "\n"
+            "******************************\n"
+            "Multiplication of matrix A and inverse matrix of A is :\n"
+            "     1.000      0.000 \n"
+            "     0.000      1.000 \n"
+            "###### end of inverse matrix ######");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+}
+
+TEST(DialogueTest, PrintsExactTranscripts) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string expected_out;
+  };
+  const std::vector<Case> cases = {
+      {"one by one", "1\n5\n", transcript(1, {"     5.000 "}, {"     0.200 "}, {"     1.000 "})},
+      // Every loop runs zero times; the banners and the closing line remain.
+      {"zero dimension", "0\n", transcript(0, {}, {}, {})},
+      {"negative dimension", "-3\n", transcript(0, {}, {}, {})},
+      // Tiny negative values print with their minus sign.
+      {"negative zeros", "2\n-3 0\n-6 -5\n",
+       transcript(2, {"    -3.000      0.000 ", "    -6.000     -5.000 "},
+                  {"    -0.333     -0.000 ", "     0.400     -0.200 "},
+                  {"     1.000      0.000 ", "    -0.000      1.000 "})},
+      {"check product with -0.000", "3\n0 2 1\n1 0 3\n2 1 0\n",
+       transcript(3,
+                  {"     0.000      2.000      1.000 ", "     1.000      0.000      3.000 ",
+                   "     2.000      1.000      0.000 "},
+                  {"    -0.231      0.077      0.462 ", "     0.462     -0.154      0.077 ",
+                   "     0.077      0.308     -0.154 "},
+                  {"     1.000      0.000      0.000 ", "     0.000      1.000     -0.000 ",
+                   "     0.000      0.000      1.000 "})},
+      // Large values widen their field instead of being cut.
+      {"wide field", "1\n1e-7\n",
+       transcript(1, {"     0.000 "}, {"10000000.000 "}, {"     1.000 "})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.out, c.expected_out);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+  }
+}
+
+TEST(DialogueTest, InputThatReadsLikeOtherInputGivesTheSameOutput) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string equivalent;
+  };
+  const std::vector<Case> cases = {
+      // The dimension stops at the point, and ".5" answers A[1,1].
+      {"fractional dimension", "2.5\n7\n2\n6\n", "2\n0.5\n7\n2\n6\n"},
+      // Several numbers on a line answer several prompts; empty lines none.
+      {"numbers on one line", "2\n\n4 7 2 6\n", "2\n4\n7\n2\n6\n"},
+      // A reply that is not a number stores nothing, and every later read
+      // stops at the same character: the elements stay 0.
+      {"bad token mid-matrix", "2\n4\n7\n2\nx 6\n", "2\n4\n7\n2\n0\n"},
+      // A sign before the bad character is consumed with it.
+      {"lone sign", "2\n4 7 -x 6\n", "2\n4 7 0 0\n"},
+      // Input that runs out leaves the remaining elements 0.
+      {"input ending early", "2\n4\n7\n2", "2\n4\n7\n2\n0\n"},
+      // A missing dimension reads as 0.
+      {"empty input", "", "0\n"},
+      {"non-numeric dimension", "two\n", "0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    const Outcome expected = run(c.equivalent);
+    EXPECT_EQ(outcome.out, expected.out);
+    EXPECT_EQ(outcome.err, expected.err);
+    EXPECT_EQ(outcome.status, expected.status);
+  }
+}
+
+TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
+  const Outcome outcome = run("25\n21\n1\n5\n");
+  EXPECT_EQ(outcome.out, kDimensionPrompt + kDimensionPrompt +
+                             transcript(1, {"     5.000 "}, {"     0.200 "}, {"     1.000 "}));
+  EXPECT_EQ(outcome.err,
+            "matinv: dimension 25 is too large; the largest is 20\n"
+            "matinv: dimension 21 is too large; the largest is 20\n");
+  EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+
+  // A repeated question left unanswered reads as 0.
+  const Outcome unanswered = run("100\n");
+  EXPECT_EQ(unanswered.out, kDimensionPrompt + transcript(0, {}, {}, {}));
+  EXPECT_EQ(unanswered.status, EXIT_COMPLETED);
+}
+
+TEST(DialogueTest, ReportsASingularMatrix) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string expected_out;
+  };
+  const std::vector<Case> cases = {
+      {"rank one", "2\n1 2\n2 4\n",
+       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "})},
+      {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "})},
+      // Elements that failed to read are 0, so this matrix has a zero row.
+      {"bad token", "2\n4\nx\n",
+       singular_transcript(2, {"     4.000      0.000 ", "     0.000      0.000 "})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.out, c.expected_out);
+    EXPECT_EQ(outcome.err, "matinv: matrix A is singular and has no inverse\n");
+    EXPECT_EQ(outcome.status, EXIT_SINGULAR);
+  }
+}
+
+TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {
+  // The closing reads take "\n" and "z"; "rest" stays unread.
+  std::FILE* in = std::tmpfile();
+  std::fputs("1\n5\nzrest", in);
+  std::rewind(in);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  ASSERT_NE(sink, nullptr);
+  EXPECT_EQ(run_dialogue(in, sink, sink), EXIT_COMPLETED);
+  char rest[8] = {};
+  EXPECT_EQ(std::fread(rest, 1, sizeof rest - 1, in), 4U);
+  EXPECT_STREQ(rest, "rest");
+  std::fclose(sink);
+  std::fclose(in);
+}
+
+TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
+  std::FILE* in = std::tmpfile();
+  std::fputs("1\n5\n", in);
+  std::rewind(in);
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  char* err_buffer = nullptr;
+  std::size_t err_size = 0;
+  std::FILE* err = open_memstream(&err_buffer, &err_size);
+  EXPECT_EQ(run_dialogue(in, full, err), EXIT_OUTPUT_ERROR);
+  EXPECT_EQ(take(err, err_buffer, err_size), "matinv: error writing the results\n");
+  std::fclose(full);
+  std::fclose(in);
+}
+
+}  // namespace

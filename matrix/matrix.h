@@ -1,0 +1,38 @@
+#ifndef MATINV_MATRIX_MATRIX_H
+#define MATINV_MATRIX_MATRIX_H
+
+// Capacity of a matrix in rows and in columns.
+inline constexpr int MAX_DIM = 20;
+
+// A square single-precision matrix with room for MAX_DIM rows and columns,
+// row-major. A matrix of dimension n uses its leading n x n block; the other
+// elements carry no data.
+using Matrix = float[MAX_DIM][MAX_DIM];
+
+// Inverts the leading n x n block of `work` by Gauss-Jordan elimination with
+// partial pivoting, applying every row operation to `work` and `inverse` alike.
+//
+// Every element expression is evaluated in double precision from the float
+// operands and rounded to float when it is stored; row exchanges move the
+// stored bits unchanged. Only the leading n x n blocks are read or written.
+//
+//   work     (in/out) on entry, the matrix to invert; on return, the reduced
+//            matrix, exactly the identity (zeros of either sign) when no
+//            infinity or NaN arose. Its content is destroyed either way.
+//   inverse  (out)    any content on entry; on return, the inverse.
+//   n        (in)     the dimension, n <= MAX_DIM. For n <= 0 nothing is
+//            written and the result is true.
+//
+// Returns false when the matrix is singular: some column k has no usable
+// pivot, that is, work[k][k] ... work[n-1][k] are all exactly zero after the
+// first k columns have been reduced. The routine stops at that column, and
+// both matrices then hold the partial reduction of columns 0 ... k-1. A NaN is
+// a usable pivot: NaNs and infinities flow through the arithmetic instead.
+bool inverse_matrix(Matrix& work, Matrix& inverse, int n);
+
+// Returns the row from `k` to n-1 whose element in column `k` of `work` has
+// the largest magnitude, the upper one among equals, or -1 when all of them
+// are zero. A NaN candidate is always taken, and so is the one after it.
+int find_pivot_row(const Matrix& work, int k, int n);
+
+#endif  // MATINV_MATRIX_MATRIX_H
