@@ -1,5 +1,8 @@
 #include "dialogue.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "matrix/matrix.h"
 
 namespace {
@@ -78,6 +81,24 @@ void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
   }
 }
 
+// Warns, in one line, when the printed results cannot be trusted: they hold
+// infinities or NaNs, or A is so ill-conditioned (condition number in the
+// 1-norm at least 1/FLT_EPSILON) that the inverse may have no correct digit.
+void warn_if_untrustworthy(std::FILE* err, const Matrix& a, const Matrix& inverse,
+                           const Matrix& check, int n) {
+  if (!all_finite(inverse, n) || !all_finite(check, n)) {
+    std::fputs("matinv: warning: the results contain values that are not finite numbers\n", err);
+    return;
+  }
+  const double condition = norm_1(a, n) * norm_1(inverse, n);
+  if (!std::isfinite(condition) || condition >= 1.0 / static_cast<double>(FLT_EPSILON)) {
+    std::fprintf(err,
+                 "matinv: warning: matrix A is ill-conditioned (condition number about %.1e); "
+                 "the inverse may be inaccurate\n",
+                 condition);
+  }
+}
+
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
 void close_dialogue(std::FILE* in, std::FILE* out) {
@@ -110,6 +131,8 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
     write_matrix(out, inverse, n);
     std::fputs(kCheckBanner, out);
     write_matrix(out, check, n);
+    std::fflush(out);
+    warn_if_untrustworthy(err, a, inverse, check, n);
   } else {
     std::fflush(out);
     std::fputs("matinv: matrix A is singular and has no inverse\n", err);

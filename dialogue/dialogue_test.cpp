@@ -213,6 +213,81 @@ TEST(DialogueTest, ReportsASingularMatrix) {
   }
 }
 
+// The dialogue's input for a matrix given by rows; "%.9g" restores each float.
+std::string matrix_input(const std::vector<std::vector<float>>& rows) {
+  std::string input = std::to_string(rows.size()) + "\n";
+  for (const auto& row : rows) {
+    for (const float value : row) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.9g ", static_cast<double>(value));
+      input += number;
+    }
+    input += "\n";
+  }
+  return input;
+}
+
+std::vector<std::vector<float>> hilbert(int n) {
+  std::vector<std::vector<float>> rows(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      rows[static_cast<std::size_t>(i)].push_back(1.0F / static_cast<float>(i + j + 1));
+    }
+  }
+  return rows;
+}
+
+TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
+  const std::string ill_conditioned = "matinv: warning: matrix A is ill-conditioned";
+  const std::string not_finite =
+      "matinv: warning: the results contain values that are not finite numbers\n";
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string expected_warning;  // the start of the one line on stderr, or ""
+  };
+  const std::vector<Case> cases = {
+      // Singular in exact arithmetic, not in single precision.
+      {"one to nine", matrix_input({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), ill_conditioned},
+      {"two by two example", matrix_input({{4, 7}, {2, 6}}), ""},
+      {"three by three example", matrix_input({{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}), ""},
+      {"Hilbert of order 3", matrix_input(hilbert(3)), ""},
+      {"Hilbert of order 6", matrix_input(hilbert(6)), ill_conditioned},
+      {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
+      {"a NaN in A", "1\nnan\n", not_finite},
+      // 1/1e-39 overflows single precision.
+      {"an overflowing inverse", "1\n1e-39\n", not_finite},
+      {"no rows", "0\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.err.substr(0, c.expected_warning.size()), c.expected_warning);
+    if (c.expected_warning.empty()) {
+      EXPECT_EQ(outcome.err, "");
+    } else {
+      EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    }
+    EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+  }
+}
+
+TEST(DialogueTest, WarningLeavesStandardOutputAsItIs) {
+  const Outcome outcome = run("3\n1 2 3\n4 5 6\n7 8 9\n");
+  EXPECT_EQ(
+      outcome.out,
+      transcript(3,
+                 {"     1.000      2.000      3.000 ", "     4.000      5.000      6.000 ",
+                  "     7.000      8.000      9.000 "},
+                 {"-1334552.250 2669103.250 -1334551.375 ", "2669102.500 -5338205.000 2669102.750 ",
+                  "-1334550.500 2669102.250 -1334551.250 "},
+                 {"     1.250     -0.250      0.250 ", "     0.500      1.500      0.500 ",
+                  "    -0.500      2.250      0.750 "}));
+  EXPECT_EQ(outcome.err,
+            "matinv: warning: matrix A is ill-conditioned (condition number about 1.9e+08); "
+            "the inverse may be inaccurate\n");
+}
+
 TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {
   // The closing reads take "\n" and "z"; "rest" stays unread.
   std::FILE* in = std::tmpfile();

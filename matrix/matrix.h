@@ -35,4 +35,11 @@ bool inverse_matrix(Matrix& work, Matrix& inverse, int n);
 // are zero. A NaN candidate is always taken, and so is the one after it.
 int find_pivot_row(const Matrix& work, int k, int n);
 
+// Returns the 1-norm of the leading n x n block of `m`, the largest sum of
+// magnitudes of a column, summed in double precision.
+double norm_1(const Matrix& m, int n);
+
+// Returns whether every element of the leading n x n block of `m` is finite.
+bool all_finite(const Matrix& m, int n);
+
 #endif  // MATINV_MATRIX_MATRIX_H
