@@ -66,7 +66,7 @@ class PipedProgram {
     return testing::AssertionSuccess();
   }
 
-  void answer(const std::string& line) {
+  void answer(const std::string& line) const {
     const ssize_t written = write(input_, line.data(), line.size());
     ASSERT_EQ(written, static_cast<ssize_t>(line.size()));
   }

@@ -218,7 +218,7 @@ testing::AssertionResult ResidualIsSmall(const Rows& a, const Matrix& inverse, d
     norm_a = std::max(norm_a, a_column);
     norm_inverse = std::max(norm_inverse, inverse_column);
   }
-  const double eps = std::numeric_limits<float>::epsilon();
+  const auto eps = static_cast<double>(std::numeric_limits<float>::epsilon());
   const double scaled = norm_residual / (n * norm_a * norm_inverse * eps);
   if (scaled < limit) {
     return testing::AssertionSuccess();

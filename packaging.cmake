@@ -1,0 +1,23 @@
+# Debian package of the program and its manual page: cpack -G DEB.
+set(CPACK_PACKAGE_NAME matinv)
+set(CPACK_PACKAGE_VENDOR "The matinv developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "invert a square matrix typed at the console")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "matinv asks for the dimension (at most 20) and the elements of a square\n\
+matrix of real numbers, inverts it in single precision by Gauss-Jordan\n\
+elimination with partial pivoting, and prints the inverse and the product\n\
+of the matrix with its inverse as a check. It says so when the matrix has\n\
+no inverse or the inverse cannot be trusted.")
+set(CPACK_PACKAGE_CONTACT "matinv developers <matinv@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+# Compresses the manual page and adds the copyright and changelog files that
+# Debian expects, in the staging tree only: `cmake --install` stays plain.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian_files.cmake)
+set(CPACK_MATINV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+include(CPack)
