@@ -1,8 +1,13 @@
 #include "dialogue.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
+#include "console_input.h"
+#include "element_format.h"
 #include "matrix/matrix.h"
 
 namespace {
@@ -19,38 +24,61 @@ constexpr const char* kCheckBanner =
     "Multiplication of matrix A and inverse matrix of A is :\n";
 constexpr const char* kClosingLine = "###### end of inverse matrix ######";
 
+// Writes one line on `err` once what `out` holds so far has gone out, so that
+// on a console the line stands where it belongs.
+void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
+  std::fflush(out);
+  std::fputs(line, err);
+}
+
 // Asks for the dimension until the reply fits the storage. A failed read
 // gives 0, which makes every later loop run zero times.
-int read_dimension(std::FILE* in, std::FILE* out, std::FILE* err) {
+int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err) {
   for (;;) {
     std::fputs(kDimensionPrompt, out);
-    std::fflush(out);
     int n = 0;
-    (void)std::fscanf(in, "%d", &n);
+    (void)input.read_int(n);
     if (n <= MAX_DIM) {
       return n;
     }
-    std::fprintf(err, "matinv: dimension %d is too large; the largest is %d\n", n, MAX_DIM);
+    char line[80];
+    std::snprintf(line, sizeof line, "matinv: dimension %d is too large; the largest is %d\n", n,
+                  MAX_DIM);
+    write_diagnostic(out, err, line);
   }
 }
 
+// Writes the prompt "A[row,column] = " for 1-based `row` and `column`.
+void write_element_prompt(std::FILE* out, int row, int column) {
+  char prompt[32] = "A[";
+  char* end = std::to_chars(prompt + 2, prompt + sizeof prompt, row).ptr;
+  *end++ = ',';
+  end = std::to_chars(end, prompt + sizeof prompt, column).ptr;
+  const std::string_view tail = "] = ";
+  end = std::copy(tail.begin(), tail.end(), end);
+  std::fwrite(prompt, 1, static_cast<std::size_t>(end - prompt), out);
+}
+
 // Reads the elements row by row; a failed read leaves the element as it was.
-void read_elements(std::FILE* in, std::FILE* out, Matrix& a, int n) {
+void read_elements(ConsoleInput& input, std::FILE* out, Matrix& a, int n) {
   std::fputs("Enter the elements of matrix\n", out);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      std::fprintf(out, "A[%d,%d] = ", i + 1, j + 1);
-      std::fflush(out);
-      (void)std::fscanf(in, "%f", &a[i][j]);
+      write_element_prompt(out, i + 1, j + 1);
+      (void)input.read_float(a[i][j]);
     }
   }
 }
 
+// Writes one row, each element as "%10.3f ", then a line feed.
 void write_row(std::FILE* out, const float* row, int n) {
+  char line[MAX_DIM * kElementFieldMax + 1];
+  std::size_t length = 0;
   for (int j = 0; j < n; ++j) {
-    std::fprintf(out, "%10.3f ", static_cast<double>(row[j]));
+    length += format_element(row[j], line + length);
   }
-  std::fputs("\n", out);
+  line[length++] = '\n';
+  std::fwrite(line, 1, length, out);
 }
 
 void write_matrix(std::FILE* out, const Matrix& m, int n) {
@@ -84,28 +112,31 @@ void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
 // Warns, in one line, when the printed results cannot be trusted: they hold
 // infinities or NaNs, or A is so ill-conditioned (condition number in the
 // 1-norm at least 1/FLT_EPSILON) that the inverse may have no correct digit.
-void warn_if_untrustworthy(std::FILE* err, const Matrix& a, const Matrix& inverse,
+void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse,
                            const Matrix& check, int n) {
   if (!all_finite(inverse, n) || !all_finite(check, n)) {
-    std::fputs("matinv: warning: the results contain values that are not finite numbers\n", err);
+    write_diagnostic(out, err,
+                     "matinv: warning: the results contain values that are not finite numbers\n");
     return;
   }
   const double condition = norm_1(a, n) * norm_1(inverse, n);
   if (!std::isfinite(condition) || condition >= 1.0 / static_cast<double>(FLT_EPSILON)) {
-    std::fprintf(err,
-                 "matinv: warning: matrix A is ill-conditioned (condition number about %.1e); "
-                 "the inverse may be inaccurate\n",
-                 condition);
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  "matinv: warning: matrix A is ill-conditioned (condition number about %.1e); "
+                  "the inverse may be inaccurate\n",
+                  condition);
+    write_diagnostic(out, err, line);
   }
 }
 
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
-void close_dialogue(std::FILE* in, std::FILE* out) {
+void close_dialogue(ConsoleInput& input, std::FILE* out) {
   std::fputs(kClosingLine, out);
+  (void)input.read_char();
+  (void)input.read_char();
   std::fflush(out);
-  (void)std::fgetc(in);
-  (void)std::fgetc(in);
 }
 
 }  // namespace
@@ -117,8 +148,9 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   Matrix inverse{};
   Matrix check{};
 
-  const int n = read_dimension(in, out, err);
-  read_elements(in, out, a, n);
+  ConsoleInput input(in, out);
+  const int n = read_dimension(input, out, err);
+  read_elements(input, out, a, n);
 
   std::fputs(kEnteredBanner, out);
   write_matrix(out, a, n);
@@ -131,15 +163,13 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
     write_matrix(out, inverse, n);
     std::fputs(kCheckBanner, out);
     write_matrix(out, check, n);
-    std::fflush(out);
-    warn_if_untrustworthy(err, a, inverse, check, n);
+    warn_if_untrustworthy(out, err, a, inverse, check, n);
   } else {
-    std::fflush(out);
-    std::fputs("matinv: matrix A is singular and has no inverse\n", err);
+    write_diagnostic(out, err, "matinv: matrix A is singular and has no inverse\n");
     status = EXIT_SINGULAR;
   }
 
-  close_dialogue(in, out);
+  close_dialogue(input, out);
   if (std::ferror(out) != 0) {
     std::fputs("matinv: error writing the results\n", err);
     return EXIT_OUTPUT_ERROR;

@@ -1,0 +1,282 @@
+#include "console_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+bool is_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
+int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
+
+// Whether reading `in` now would wait for more input: its buffer is empty
+// and it has not reached its end.
+bool input_would_wait(std::FILE* in) {
+#ifdef __GLIBC__
+  if (in->_IO_read_ptr < in->_IO_read_end) {
+    return false;
+  }
+#endif
+  return std::feof(in) == 0;
+}
+
+// The significant digits of a number's mantissa, kept up to a bound. Beyond
+// it, a dropped nonzero digit only matters as "something more", which a
+// final 1 stands for; that decides the rounding of a float exactly, since
+// the kept digits are far more than a float's halfway points need.
+class Mantissa {
+ public:
+  explicit Mantissa(int base) : base_(base) {}
+
+  void add_digit(int digit, bool in_fraction) {
+    if (kept_ == 0 && digit == 0) {  // a leading zero only moves the point
+      scale_ -= in_fraction ? 1 : 0;
+      return;
+    }
+    if (kept_ < kMaxKept) {
+      digits_[kept_++] = kDigitChars[digit];
+      scale_ -= in_fraction ? 1 : 0;
+    } else {
+      sticky_ = sticky_ || digit != 0;
+      scale_ += in_fraction ? 0 : 1;
+    }
+  }
+
+  // Returns the mantissa times 10^exponent (decimal) or 2^exponent (hex).
+  float value(bool negative, std::int64_t exponent) const {
+    if (kept_ == 0) {
+      return negative ? -0.0F : 0.0F;
+    }
+    // Text of the form [-]DIGITSeN or [-]HEXpN, which from_chars reads.
+    char text[kMaxKept + 32];
+    char* end = text;
+    if (negative) {
+      *end++ = '-';
+    }
+    for (int i = 0; i < kept_; ++i) {
+      *end++ = digits_[i];
+    }
+    std::int64_t scale = scale_;
+    if (sticky_) {
+      *end++ = '1';
+      --scale;
+    }
+    const bool hex = base_ == 16;
+    std::int64_t total = exponent + (hex ? 4 * scale : scale);
+    // Far beyond these the result is 0 or infinity whatever the digits.
+    total = std::clamp<std::int64_t>(total, -kExponentLimit, kExponentLimit);
+    *end++ = hex ? 'p' : 'e';
+    end = std::to_chars(end, text + sizeof text, total).ptr;
+
+    float result = 0.0F;
+    const auto [ptr, error] = std::from_chars(
+        text, end, result, hex ? std::chars_format::hex : std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+      // strtof rounds to infinity or to a subnormal or zero, as scanf does.
+      return strtof_fallback(text, end, hex);
+    }
+    return result;
+  }
+
+ private:
+  static constexpr int kMaxKept = 200;
+  static constexpr std::int64_t kExponentLimit = 100000;
+  static constexpr const char* kDigitChars = "0123456789abcdef";
+
+  static float strtof_fallback(const char* text, const char* end, bool hex) {
+    char prefixed[kMaxKept + 40];
+    char* out = prefixed;
+    const char* in = text;
+    if (*in == '-') {
+      *out++ = *in++;
+    }
+    if (hex) {
+      *out++ = '0';
+      *out++ = 'x';
+    }
+    while (in != end) {
+      *out++ = *in++;
+    }
+    *out = '\0';
+    return std::strtof(prefixed, nullptr);
+  }
+
+  int base_;
+  char digits_[kMaxKept] = {};
+  int kept_ = 0;
+  std::int64_t scale_ = 0;  // power of the base that scales the kept digits
+  bool sticky_ = false;
+};
+
+// Adds a digit to a saturating exponent; beyond the limit the value is 0 or
+// infinity anyway.
+std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
+  constexpr std::int64_t kSaturated = 1000000;
+  return exponent >= kSaturated ? kSaturated : exponent * 10 + digit;
+}
+
+}  // namespace
+
+int ConsoleInput::next() {
+  if (input_would_wait(in_)) {
+    std::fflush(prompts_);
+  }
+  return getc_unlocked(in_);
+}
+
+void ConsoleInput::put_back(int c) {
+  if (c != EOF) {
+    std::ungetc(c, in_);
+  }
+}
+
+int ConsoleInput::read_char() { return next(); }
+
+int ConsoleInput::skip_space() {
+  int c = next();
+  while (is_space(c)) {
+    c = next();
+  }
+  return c;
+}
+
+// Matches the letters of `rest` without regard to case; as scanf does, a
+// character that does not match is consumed.
+bool ConsoleInput::match_word(const char* rest) {
+  for (; *rest != '\0'; ++rest) {
+    if (to_lower(next()) != *rest) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConsoleInput::read_int(int& value) {
+  int c = skip_space();
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    c = next();
+  }
+  if (!is_digit(c)) {
+    put_back(c);
+    return false;
+  }
+  // Accumulates the magnitude, saturating just past the range of int.
+  constexpr std::int64_t kLimit = static_cast<std::int64_t>(INT_MAX) + 1;
+  std::int64_t magnitude = 0;
+  for (; is_digit(c); c = next()) {
+    magnitude = std::min(kLimit, magnitude * 10 + (c - '0'));
+  }
+  put_back(c);
+  const std::int64_t signed_value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
+  value = static_cast<int>(std::max<std::int64_t>(signed_value, INT_MIN));
+  return true;
+}
+
+bool ConsoleInput::read_float(float& value) {
+  int c = skip_space();
+  if (c == EOF) {
+    return false;
+  }
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    c = next();
+    if (c == EOF) {
+      return false;
+    }
+  }
+
+  if (to_lower(c) == 'n') {
+    if (!match_word("an")) {
+      return false;
+    }
+    value = negative ? -std::numeric_limits<float>::quiet_NaN()
+                     : std::numeric_limits<float>::quiet_NaN();
+    return true;
+  }
+  if (to_lower(c) == 'i') {
+    if (!match_word("nf")) {
+      return false;
+    }
+    c = next();
+    if (to_lower(c) == 'i') {
+      if (!match_word("nity")) {
+        return false;
+      }
+    } else {
+      put_back(c);
+    }
+    value =
+        negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return true;
+  }
+
+  // A hexadecimal number starts with 0x; the 0 is a digit of its own.
+  bool hex = false;
+  bool got_digit = false;
+  if (c == '0') {
+    c = next();
+    if (to_lower(c) == 'x') {
+      hex = true;
+      c = next();
+    } else {
+      got_digit = true;
+    }
+  }
+  const bool leading_zero = got_digit || hex;
+  Mantissa mantissa(hex ? 16 : 10);
+  const int exponent_char = hex ? 'p' : 'e';
+  bool got_dot = false;
+  bool got_exponent_char = false;
+  bool got_exponent_digit = false;
+  bool exponent_negative = false;
+  bool just_after_exponent_char = false;
+  std::int64_t exponent = 0;
+  int mantissa_chars = 0;  // characters after "0x" or the sign, before the exponent
+
+  for (;; c = next()) {
+    const bool after_exponent_char = just_after_exponent_char;
+    just_after_exponent_char = false;
+    if (got_exponent_char && is_digit(c)) {
+      exponent = add_exponent_digit(exponent, c - '0');
+      got_exponent_digit = true;
+    } else if (!got_exponent_char && (hex ? is_hex_digit(c) : is_digit(c))) {
+      mantissa.add_digit(digit_value(c), got_dot);
+      got_digit = true;
+      ++mantissa_chars;
+    } else if (after_exponent_char && (c == '-' || c == '+')) {
+      exponent_negative = c == '-';
+    } else if (got_digit && !got_exponent_char && to_lower(c) == exponent_char) {
+      got_exponent_char = true;
+      just_after_exponent_char = true;
+    } else if (c == '.' && !got_dot && !got_exponent_char) {
+      got_dot = true;
+      ++mantissa_chars;
+    } else {
+      put_back(c);
+      break;
+    }
+  }
+
+  // "0x" alone is no number; otherwise the number needs a digit, and the
+  // 0 of the prefix counts as one.
+  if (hex && mantissa_chars == 0) {
+    return false;
+  }
+  if (!got_digit && !leading_zero) {
+    return false;
+  }
+  // An exponent without digits is not part of the number, though consumed.
+  const std::int64_t applied_exponent =
+      got_exponent_digit ? (exponent_negative ? -exponent : exponent) : 0;
+  value = mantissa.value(negative, applied_exponent);
+  return true;
+}

@@ -1,0 +1,224 @@
+// The reader must consume, leave and store exactly what the C library's
+// fscanf does for "%d" and "%f"; these tests compare the two side by side.
+
+#include "dialogue/console_input.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReadResult {
+  bool stored;
+  std::uint32_t bits;  // of the float, or the int
+  std::string unread;
+
+  bool operator==(const ReadResult&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReadResult& r) {
+  return os << "{stored " << r.stored << ", bits 0x" << std::hex << r.bits << std::dec
+            << ", unread \"" << r.unread << "\"}";
+}
+
+std::string rest_of(std::FILE* stream) {
+  std::string rest;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+    rest += static_cast<char>(c);
+  }
+  std::fclose(stream);
+  return rest;
+}
+
+std::FILE* stream_of(std::string& text) { return fmemopen(text.data(), text.size(), "r"); }
+
+template <typename Number>
+ReadResult with_scanf(std::string text, const char* conversion) {
+  std::FILE* in = stream_of(text);
+  Number value{};
+  const bool stored = std::fscanf(in, conversion, &value) == 1;
+  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, rest_of(in)};
+}
+
+template <typename Number>
+ReadResult with_reader(std::string text) {
+  std::FILE* in = stream_of(text);
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  ConsoleInput input(in, sink);
+  Number value{};
+  bool stored = false;
+  if constexpr (std::is_same_v<Number, float>) {
+    stored = input.read_float(value);
+  } else {
+    stored = input.read_int(value);
+  }
+  std::fclose(sink);
+  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, rest_of(in)};
+}
+
+// Random text over the characters that can start or stop a number.
+std::string random_text(std::mt19937& generator, const std::string& alphabet, int max_length) {
+  std::uniform_int_distribution<int> length(0, max_length);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string text;
+  for (int i = length(generator); i > 0; --i) {
+    text += alphabet[pick(generator)];
+  }
+  return text;
+}
+
+TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
+  const std::vector<std::string> cases = {
+      "1",
+      "  -2.5\n",
+      "+.5",
+      "1e5",
+      "1E+05",
+      "1e",
+      "1ex",
+      "1e+x",
+      "1e-",
+      "-x",
+      ".x",
+      "-.e5",
+      "1.5.6",
+      "00012",
+      "0e5",
+      "0.e",
+      "0.x",
+      "1e5e",
+      ".5.",
+      // Hexadecimal: the 0 of "0x" is a digit, "0x" alone is not a number.
+      "0x",
+      "0xg",
+      "-0x",
+      "0x.",
+      "0x.p",
+      "0xp",
+      "0x1p",
+      "0x1p+",
+      "0x1.8p1",
+      "0X1P3",
+      "0x1e",
+      "0x.e",
+      "00x1",
+      "0x1.8e1p-1x",
+      // Words: a character that breaks the word is consumed with it.
+      "nan",
+      "NaN",
+      "-nan",
+      "nan(12)",
+      "nax",
+      "inf",
+      "-inf",
+      "infinity",
+      "infin",
+      "infinx",
+      "infx",
+      "ix",
+      // Signs without a number.
+      "+",
+      "-",
+      "+-1",
+      // Rounding: overflow, subnormals, halfway cases of float.
+      "3.4028235e38",
+      "3.4028236e38",
+      "1e39",
+      "-1e39",
+      "1e-45",
+      "7e-46",
+      "1.4e-45",
+      "1e-50",
+      "16777217",
+      "16777219",
+      "0.1",
+      "33554431e-1",
+      "1e999999999999",
+      "1e-999999999999",
+      // End of input at once.
+      "",
+      "   \n\t",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE("\"" + text + "\"");
+    EXPECT_EQ(with_reader<float>(text), with_scanf<float>(text, "%f"));
+  }
+}
+
+TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
+  std::mt19937 generator(7);
+  const std::string float_alphabet = "0123456789012345678901234567890+-..eExXpPnNaAiIfFtTyY \n";
+  const std::string int_alphabet = "0123456789+-x. \n";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = random_text(generator, float_alphabet, 12);
+    SCOPED_TRACE("\"" + text + "\"");
+    ASSERT_EQ(with_reader<float>(text), with_scanf<float>(text, "%f"));
+  }
+  for (int i = 0; i < 5000; ++i) {
+    // At most 9 characters, so no value leaves the range of int.
+    const std::string text = random_text(generator, int_alphabet, 9);
+    SCOPED_TRACE("\"" + text + "\"");
+    ASSERT_EQ(with_reader<int>(text), with_scanf<int>(text, "%d"));
+  }
+}
+
+TEST(ConsoleInputTest, RoundsLongNumbersAsScanfDoes) {
+  // Mantissas longer than the digits the reader keeps, where only a digit far
+  // down decides the rounding.
+  std::mt19937 generator(11);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-260, 60);
+  std::uniform_int_distribution<int> length(150, 400);
+  std::vector<std::string> cases = {
+      // Just above and below halfway between the two smallest subnormals.
+      "2.1019476964872256063855943749348741969203929128147736576356024258889515658e-45" +
+          std::string(300, '0') + "1",
+      "2.1019476964872256063855943749348741969203929128147736576356024258889515658e-45",
+      // 2^24 + 1 is halfway; a far nonzero digit rounds it up.
+      "16777217." + std::string(300, '0') + "1",
+      std::string(250, '9') + "e-250",
+  };
+  for (int i = 0; i < 2000; ++i) {
+    std::string text = std::to_string(digit(generator) + 1);
+    for (int k = length(generator); k > 0; --k) {
+      text += static_cast<char>('0' + digit(generator));
+    }
+    cases.push_back(text + "e" + std::to_string(exponent(generator)));
+  }
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    ASSERT_EQ(with_reader<float>(text), with_scanf<float>(text, "%f"));
+  }
+}
+
+TEST(ConsoleInputTest, SaturatesIntegersBeyondTheRange) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"2147483647", 2147483647},   {"2147483648", 2147483647},
+      {"-2147483648", -2147483648}, {"-2147483649", -2147483648},
+      {"4294967298", 2147483647},   {std::string(1000, '9'), 2147483647},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text.substr(0, 20));
+    const ReadResult result = with_reader<int>(text);
+    EXPECT_TRUE(result.stored);
+    EXPECT_EQ(static_cast<int>(result.bits), expected);
+    EXPECT_EQ(result.unread, "");
+  }
+}
+
+TEST(ConsoleInputTest, ReadsAMillionDigitNumber) {
+  // A million digits read in bounded memory, rounded as the whole text says.
+  std::string text = "0." + std::string(1000000, '3') + " 7";
+  const ReadResult result = with_reader<float>(text);
+  EXPECT_TRUE(result.stored);
+  EXPECT_EQ(result.bits, std::bit_cast<std::uint32_t>(1.0F / 3.0F));
+  EXPECT_EQ(result.unread, " 7");
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "dialogue/element_format.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string formatted(float value) {
+  char field[kElementFieldMax];
+  return {field, format_element(value, field)};
+}
+
+std::string with_printf(float value) {
+  char field[kElementFieldMax + 16];
+  const int length = std::snprintf(field, sizeof field, "%10.3f ", static_cast<double>(value));
+  return {field, static_cast<std::size_t>(length)};
+}
+
+TEST(ElementFormatTest, WritesWhatPrintfWrites) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> cases = {
+      0.0F,
+      -0.0F,
+      1.0F,
+      -1.0F,
+      0.6F,
+      -0.7F,
+      5.0F,
+      1e-8F,
+      -1.5e-8F,
+      // Exact halfway cases at the fourth decimal: ties go to even.
+      0.0625F,
+      0.1875F,
+      -0.0625F,
+      1.0005F,
+      2.5e-4F,
+      7.5e-4F,
+      // Fields wider than ten characters.
+      1e7F,
+      -12345678.0F,
+      1099511627775.0F,
+      1099511627776.0F,
+      3.4028235e38F,
+      -3.4028235e38F,
+      // Subnormals, infinities and NaNs.
+      1e-45F,
+      -1e-40F,
+      inf,
+      -inf,
+      std::numeric_limits<float>::quiet_NaN(),
+      -std::numeric_limits<float>::quiet_NaN(),
+  };
+  for (const float value : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(formatted(value), with_printf(value));
+  }
+}
+
+TEST(ElementFormatTest, WritesWhatPrintfWritesForRandomBitPatterns) {
+  std::mt19937 generator(3);
+  std::uniform_int_distribution<std::uint32_t> any_bits;
+  // Exponents from 2^-40 to 2^44, where rounding and widening happen.
+  std::uniform_int_distribution<std::uint32_t> near_one(87U << 23, 171U << 23);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint32_t bits = i % 2 == 0
+                                   ? any_bits(generator)
+                                   : near_one(generator) | (any_bits(generator) & 0x80000000U);
+    const float value = std::bit_cast<float>(bits);
+    ASSERT_EQ(formatted(value), with_printf(value)) << std::hex << "bits 0x" << bits;
+  }
+}
+
+}  // namespace
