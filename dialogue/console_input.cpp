@@ -110,7 +110,7 @@ class Mantissa {
   }
 
   int base_;
-  char digits_[kMaxKept] = {};
+  char digits_[kMaxKept];  // only the first kept_ are set
   int kept_ = 0;
   std::int64_t scale_ = 0;  // power of the base that scales the kept digits
   bool sticky_ = false;

@@ -1,6 +1,7 @@
 #include "element_format.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -35,9 +36,12 @@ std::size_t format_element(float value, char* field) {
   const bool negative = (bits >> 31) != 0;
   const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFF);
   // Infinities, NaNs and magnitudes from 2^40 up are rare: printf does them.
+  // The sign of a NaN means nothing and depends on the compiler's choice of
+  // operands, so every NaN is written as "nan".
   if (biased_exponent >= 127 + 40) {
-    const int length =
-        std::snprintf(field, kElementFieldMax, "%10.3f ", static_cast<double>(value));
+    const double wide =
+        std::isnan(value) ? std::fabs(static_cast<double>(value)) : static_cast<double>(value);
+    const int length = std::snprintf(field, kElementFieldMax, "%10.3f ", wide);
     return static_cast<std::size_t>(length);
   }
   std::uint32_t mantissa = bits & 0x7FFFFF;

@@ -7,7 +7,8 @@
 inline constexpr std::size_t kElementFieldMax = 48;
 
 // Writes `value` into `field` exactly as printf's "%10.3f " writes it widened
-// to double, and returns the number of characters written (no terminator).
+// to double, but a NaN always as "nan", without sign. Returns the number of
+// characters written (no terminator).
 std::size_t format_element(float value, char* field);
 
 #endif  // MATINV_DIALOGUE_ELEMENT_FORMAT_H

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -17,9 +18,12 @@ std::string formatted(float value) {
   return {field, format_element(value, field)};
 }
 
+// printf's text, but for a NaN that of the NaN without sign.
 std::string with_printf(float value) {
   char field[kElementFieldMax + 16];
-  const int length = std::snprintf(field, sizeof field, "%10.3f ", static_cast<double>(value));
+  const double wide =
+      std::isnan(value) ? std::fabs(static_cast<double>(value)) : static_cast<double>(value);
+  const int length = std::snprintf(field, sizeof field, "%10.3f ", wide);
   return {field, static_cast<std::size_t>(length)};
 }
 
@@ -61,6 +65,11 @@ TEST(ElementFormatTest, WritesWhatPrintfWrites) {
     SCOPED_TRACE(value);
     EXPECT_EQ(formatted(value), with_printf(value));
   }
+}
+
+TEST(ElementFormatTest, WritesEveryNaNWithoutSign) {
+  EXPECT_EQ(formatted(-std::numeric_limits<float>::quiet_NaN()), "       nan ");
+  EXPECT_EQ(formatted(std::bit_cast<float>(0xFFC00001U)), "       nan ");
 }
 
 TEST(ElementFormatTest, WritesWhatPrintfWritesForRandomBitPatterns) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "matrix/matrix.h"
@@ -248,6 +249,95 @@ TEST(InverseMatrixTest, InvertsRandomMatricesOfEverySize) {
 }  // namespace
 
 namespace {
+
+// The algorithm in its plainest form, every row operation over all n columns
+// of both matrices: the optimised routine must give the same bits.
+bool plain_inverse(Matrix& work, Matrix& inverse, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      inverse[i][j] = i == j ? 1.0F : 0.0F;
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    const int p = find_pivot_row(work, k, n);
+    if (p < 0) {
+      return false;
+    }
+    for (int j = 0; j < n; ++j) {
+      std::swap(work[k][j], work[p][j]);
+      std::swap(inverse[k][j], inverse[p][j]);
+    }
+    const auto pivot = static_cast<double>(work[k][k]);
+    for (int j = 0; j < n; ++j) {
+      work[k][j] = static_cast<float>(static_cast<double>(work[k][j]) / pivot);
+      inverse[k][j] = static_cast<float>(static_cast<double>(inverse[k][j]) / pivot);
+    }
+    for (int i = 0; i < n; ++i) {
+      if (i == k) {
+        continue;
+      }
+      const auto factor = static_cast<double>(work[i][k]);
+      for (int j = 0; j < n; ++j) {
+        work[i][j] = static_cast<float>(static_cast<double>(work[i][j]) -
+                                        factor * static_cast<double>(work[k][j]));
+        inverse[i][j] = static_cast<float>(static_cast<double>(inverse[i][j]) -
+                                           factor * static_cast<double>(inverse[k][j]));
+      }
+    }
+  }
+  return true;
+}
+
+// The same bits, or both NaN: which NaN an operation on two of them passes on
+// depends on the order of operands the compiler picks.
+testing::AssertionResult SameBits(float actual, float expected) {
+  if (bits_of(actual) == bits_of(expected) || (std::isnan(actual) && std::isnan(expected))) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure()
+         << std::hex << "0x" << bits_of(actual) << " instead of 0x" << bits_of(expected);
+}
+
+TEST(InverseMatrixTest, GivesTheBitsOfThePlainAlgorithm) {
+  std::mt19937 generator(99);
+  std::uniform_int_distribution<int> size(1, MAX_DIM);
+  std::uniform_int_distribution<int> kind(0, 99);
+  std::uniform_real_distribution<float> ordinary(-4.0F, 4.0F);
+  // Mostly ordinary values; now and then a zero of either sign, a tiny or
+  // huge value, an infinity or a NaN.
+  const auto element = [&] {
+    const int k = kind(generator);
+    if (k < 88) return ordinary(generator);
+    if (k < 91) return k % 2 == 0 ? 0.0F : -0.0F;
+    if (k < 94) return ordinary(generator) * 1e-38F;
+    if (k < 97) return ordinary(generator) * 1e37F;
+    if (k < 99) return k % 2 == 0 ? kInf : -kInf;
+    return kNaN;
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int n = size(generator);
+    Matrix work;
+    Matrix plain_work;
+    Matrix inverse;
+    Matrix plain_inverse_result;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        work[i][j] = plain_work[i][j] = element();
+      }
+    }
+    const bool inverted = inverse_matrix(work, inverse, n);
+    ASSERT_EQ(inverted, plain_inverse(plain_work, plain_inverse_result, n)) << "trial " << trial;
+    if (!inverted) {
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        ASSERT_TRUE(SameBits(inverse[i][j], plain_inverse_result[i][j]))
+            << "trial " << trial << ", n " << n << ", inverse[" << i << "][" << j << "]";
+      }
+    }
+  }
+}
 
 TEST(MatrixNormTest, TakesTheLargestColumnSumAndKeepsNaN) {
   Matrix m{};

@@ -15,6 +15,8 @@ using Matrix = float[MAX_DIM][MAX_DIM];
 // Every element expression is evaluated in double precision from the float
 // operands and rounded to float when it is stored; row exchanges move the
 // stored bits unchanged. Only the leading n x n blocks are read or written.
+// Results are the same bits in every build, NaNs aside: which NaN an
+// operation on two NaNs passes on is the compiler's choice.
 //
 //   work     (in/out) on entry, the matrix to invert; on return, the reduced
 //            matrix, exactly the identity (zeros of either sign) when no

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Measures whole runs of matinv on a 20 x 20 matrix read from a file.
+
+Side by side in one run: instructions (callgrind) and wall time of matinv,
+of the plain scanf/printf yardstick in plain_stdio.c, and of cat, the floor
+of a program that only copies its input. Prints the ratios.
+
+    python3 bench/measure_run.py [path/to/matinv] [--rounds N]
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_input(path, n=20, seed=20261215):
+    """A well-conditioned matrix, one element per line, and a last empty line."""
+    rng = random.Random(seed)
+    lines = [str(n)]
+    for i in range(n):
+        for j in range(n):
+            lines.append("%.4f" % (rng.uniform(-10, 10) + (40 if i == j else 0)))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n\n")
+
+
+def instructions(command, input_path):
+    with tempfile.NamedTemporaryFile() as out, open(input_path) as stdin:
+        result = subprocess.run(
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name] + command,
+            stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+    return int(re.search(r"Collected : (\d+)", result.stderr).group(1))
+
+
+def spawn_seconds(command, input_path):
+    """Wall time from spawning `command` to its exit, stdin from the file."""
+    stdin = os.open(input_path, os.O_RDONLY)
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        start = time.perf_counter_ns()
+        pid = os.posix_spawn(command[0], command, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
+                                           (os.POSIX_SPAWN_DUP2, devnull, 1)])
+        os.waitpid(pid, 0)
+        return (time.perf_counter_ns() - start) / 1e9
+    finally:
+        os.close(stdin)
+        os.close(devnull)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("matinv", nargs="?", default=os.path.join(HERE, "..", "build", "release",
+                                                                   "dialogue", "matinv"))
+    parser.add_argument("--rounds", type=int, default=400)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as work:
+        input_path = os.path.join(work, "matrix20.txt")
+        write_input(input_path)
+        plain = os.path.join(work, "plain_stdio")
+        subprocess.run(["cc", "-O2", "-o", plain, os.path.join(HERE, "plain_stdio.c")], check=True)
+        commands = {
+            "matinv": [os.path.abspath(args.matinv)],
+            "plain scanf/printf": [plain],
+            "cat (floor)": [shutil.which("cat")],
+        }
+
+        print("instructions (callgrind), 20 x 20 from a file:")
+        counts = {name: instructions(cmd, input_path) for name, cmd in commands.items()}
+        for name, count in counts.items():
+            print("  %-20s %10d   %.3f x plain" % (name, count, count / counts["plain scanf/printf"]))
+
+        print("wall time, median of %d interleaved rounds:" % args.rounds)
+        samples = {name: [] for name in commands}
+        names = list(commands)
+        for _ in range(10):  # warm-up
+            for name in names:
+                spawn_seconds(commands[name], input_path)
+        for _ in range(args.rounds):
+            random.shuffle(names)
+            for name in names:
+                samples[name].append(spawn_seconds(commands[name], input_path))
+        floor = statistics.median(samples["cat (floor)"])
+        for name in commands:
+            median = statistics.median(samples[name])
+            print("  %-20s %8.3f ms   %.3f x cat" % (name, median * 1e3, median / floor))
+
+
+if __name__ == "__main__":
+    main()
