@@ -55,35 +55,11 @@ class Mantissa {
     if (kept_ == 0) {
       return negative ? -0.0F : 0.0F;
     }
-    // Text of the form [-]DIGITSeN or [-]HEXpN, which from_chars reads.
-    char text[kMaxKept + 32];
-    char* end = text;
-    if (negative) {
-      *end++ = '-';
+    const float magnitude = base_ == 10 ? short_decimal(exponent) : -1.0F;
+    if (magnitude >= 0.0F) {
+      return negative ? -magnitude : magnitude;
     }
-    for (int i = 0; i < kept_; ++i) {
-      *end++ = digits_[i];
-    }
-    std::int64_t scale = scale_;
-    if (sticky_) {
-      *end++ = '1';
-      --scale;
-    }
-    const bool hex = base_ == 16;
-    std::int64_t total = exponent + (hex ? 4 * scale : scale);
-    // Far beyond these the result is 0 or infinity whatever the digits.
-    total = std::clamp<std::int64_t>(total, -kExponentLimit, kExponentLimit);
-    *end++ = hex ? 'p' : 'e';
-    end = std::to_chars(end, text + sizeof text, total).ptr;
-
-    float result = 0.0F;
-    const auto [ptr, error] = std::from_chars(
-        text, end, result, hex ? std::chars_format::hex : std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-      // strtof rounds to infinity or to a subnormal or zero, as scanf does.
-      return strtof_fallback(text, end, hex);
-    }
-    return result;
+    return converted(negative, exponent);
   }
 
  private:
@@ -91,22 +67,51 @@ class Mantissa {
   static constexpr std::int64_t kExponentLimit = 100000;
   static constexpr const char* kDigitChars = "0123456789abcdef";
 
-  static float strtof_fallback(const char* text, const char* end, bool hex) {
-    char prefixed[kMaxKept + 40];
-    char* out = prefixed;
-    const char* in = text;
-    if (*in == '-') {
-      *out++ = *in++;
+  // The common case: at most 7 digits and a power of ten up to 10^10 are
+  // exact floats, so one float multiplication or division rounds their
+  // product or quotient correctly. Returns -1 when the number is not so.
+  float short_decimal(std::int64_t exponent) const {
+    static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                             1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+    const std::int64_t power = exponent + scale_;
+    if (kept_ > 7 || sticky_ || power < -10 || power > 10) {
+      return -1.0F;
     }
+    std::int32_t digits = 0;
+    for (int i = 0; i < kept_; ++i) {
+      digits = digits * 10 + (digits_[i] - '0');
+    }
+    const auto exact = static_cast<float>(digits);
+    return power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
+  }
+
+  // Converts any other number with strtof.
+  float converted(bool negative, std::int64_t exponent) const {
+    // Text of the form [-]DIGITSeN or [-]0xHEXpN, for strtof, which rounds
+    // as scanf does: the program never leaves the "C" locale.
+    char text[kMaxKept + 32];
+    char* end = text;
+    if (negative) {
+      *end++ = '-';
+    }
+    const bool hex = base_ == 16;
     if (hex) {
-      *out++ = '0';
-      *out++ = 'x';
+      *end++ = '0';
+      *end++ = 'x';
     }
-    while (in != end) {
-      *out++ = *in++;
+    end = std::copy(digits_, digits_ + kept_, end);
+    std::int64_t scale = scale_;
+    if (sticky_) {
+      *end++ = '1';
+      --scale;
     }
-    *out = '\0';
-    return std::strtof(prefixed, nullptr);
+    std::int64_t total = exponent + (hex ? 4 * scale : scale);
+    // Far beyond these the result is 0 or infinity whatever the digits.
+    total = std::clamp<std::int64_t>(total, -kExponentLimit, kExponentLimit);
+    *end++ = hex ? 'p' : 'e';
+    end = std::to_chars(end, text + sizeof text - 1, total).ptr;
+    *end = '\0';
+    return std::strtof(text, nullptr);
   }
 
   int base_;

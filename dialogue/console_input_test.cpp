@@ -141,6 +141,18 @@ TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
       "33554431e-1",
       "1e999999999999",
       "1e-999999999999",
+      // Short decimals, converted with one float operation, and their limits.
+      "1234567e-10",
+      "9999999e10",
+      "0.1234567",
+      "12345678",
+      "1e10",
+      "1e11",
+      "1e-10",
+      "1e-11",
+      "-0.0000001",
+      "4.35",
+      "8388609.5",
       // End of input at once.
       "",
       "   \n\t",
@@ -165,6 +177,32 @@ TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
     const std::string text = random_text(generator, int_alphabet, 9);
     SCOPED_TRACE("\"" + text + "\"");
     ASSERT_EQ(with_reader<int>(text), with_scanf<int>(text, "%d"));
+  }
+}
+
+TEST(ConsoleInputTest, ReadsShortDecimalsAsScanfDoes) {
+  std::mt19937 generator(5);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(1, 9);
+  std::uniform_int_distribution<int> exponent(-14, 14);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = length(generator);
+    std::uniform_int_distribution<int> point(0, digits);
+    const int point_at = point(generator);
+    std::string text;
+    if (i % 2 == 1) {
+      text += '-';
+    }
+    for (int k = 0; k < digits; ++k) {
+      if (k == point_at) {
+        text += '.';
+      }
+      text += static_cast<char>('0' + digit(generator));
+    }
+    text += 'e';
+    text += std::to_string(exponent(generator));
+    SCOPED_TRACE(text);
+    ASSERT_EQ(with_reader<float>(text), with_scanf<float>(text, "%f"));
   }
 }
 
