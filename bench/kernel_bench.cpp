@@ -28,20 +28,20 @@ namespace {
 std::vector<float> well_conditioned(int n) {
   std::mt19937 generator(static_cast<unsigned>(1000 + n));
   std::uniform_real_distribution<float> element(-1.0F, 1.0F);
-  std::vector<float> a(static_cast<std::size_t>(n * n));
+  std::vector<float> a;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      a[static_cast<std::size_t>(i * n + j)] =
-          element(generator) + (i == j ? static_cast<float>(n) : 0.0F);
+      a.push_back(element(generator) + (i == j ? static_cast<float>(n) : 0.0F));
     }
   }
   return a;
 }
 
 void load(const std::vector<float>& a, int n, Matrix& m) {
+  auto next = a.begin();
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      m[i][j] = a[static_cast<std::size_t>(i * n + j)];
+      m[i][j] = *next++;
     }
   }
 }

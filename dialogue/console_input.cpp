@@ -238,7 +238,7 @@ bool ConsoleInput::read_float(float& value) {
   }
   const bool leading_zero = got_digit || hex;
   Mantissa mantissa(hex ? 16 : 10);
-  const int exponent_char = hex ? 'p' : 'e';
+  const char exponent_char = hex ? 'p' : 'e';
   bool got_dot = false;
   bool got_exponent_char = false;
   bool got_exponent_digit = false;

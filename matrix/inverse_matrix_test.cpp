@@ -307,12 +307,20 @@ TEST(InverseMatrixTest, GivesTheBitsOfThePlainAlgorithm) {
   // huge value, an infinity or a NaN.
   const auto element = [&] {
     const int k = kind(generator);
-    if (k < 88) return ordinary(generator);
-    if (k < 91) return k % 2 == 0 ? 0.0F : -0.0F;
-    if (k < 94) return ordinary(generator) * 1e-38F;
-    if (k < 97) return ordinary(generator) * 1e37F;
-    if (k < 99) return k % 2 == 0 ? kInf : -kInf;
-    return kNaN;
+    const float value = ordinary(generator);
+    if (k < 88) {
+      return value;
+    }
+    if (k < 91) {
+      return k % 2 == 0 ? 0.0F : -0.0F;
+    }
+    if (k < 94) {
+      return value * 1e-38F;
+    }
+    if (k < 97) {
+      return value * 1e37F;
+    }
+    return k == 97 ? kInf : k == 98 ? -kInf : kNaN;
   };
   for (int trial = 0; trial < 3000; ++trial) {
     const int n = size(generator);
