@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs a few whole dialogues of the program under valgrind's memcheck: any
+# invalid access, use of an uninitialised value or leak fails the test.
+# Usage: memcheck_test.sh path/to/matinv
+set -uo pipefail
+matinv=$1
+failed=0
+
+# run NAME EXPECTED_STATUS INPUT
+run() {
+  local status
+  printf '%b' "$3" | valgrind --quiet --error-exitcode=99 --leak-check=full \
+    --errors-for-leak-kinds=all "$matinv" >/dev/null 2>"$log"
+  status=$?
+  if [ "$status" -ne "$2" ]; then
+    echo "$1: exit status $status, expected $2" >&2
+    cat "$log" >&2
+    failed=1
+  fi
+}
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+run "normal" 0 '3\n0 2 1\n1 0 3\n2 1 0\n\n'
+run "singular" 1 '2\n1 2\n2 4\n\n'
+run "above the limit" 0 '25\n1\n5\n\n'
+run "garbage" 1 '2\n4 7 -x ?\0\377\n'
+run "full size" 0 "20\n$(for i in $(seq 400); do printf '%d ' $(( (i * 7919) % 1000 )); done)\n\n"
+exit "$failed"

@@ -1,0 +1,197 @@
+// Runs the built program as a separate process: through pipes, as another
+// program would drive it, and on hostile input.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class PipedProgram {
+ public:
+  PipedProgram() {
+    int to_child[2];
+    int from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) {
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(to_child[0], STDIN_FILENO);
+      dup2(from_child[1], STDOUT_FILENO);
+      close(to_child[1]);
+      close(from_child[0]);
+      execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    input_ = to_child[1];
+    output_ = from_child[0];
+  }
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+  ~PipedProgram() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(input_);
+    close(output_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads until the output so far ends with `text`; false after `timeout_ms`
+  // without new output.
+  testing::AssertionResult await(const std::string& text, int timeout_ms = 5000) {
+    while (!transcript_.ends_with(text)) {
+      pollfd ready{output_, POLLIN, 0};
+      if (poll(&ready, 1, timeout_ms) <= 0) {
+        return testing::AssertionFailure() << "no \"" << text << "\" after " << timeout_ms
+                                           << " ms; got \"" << transcript_ << "\"";
+      }
+      char buffer[256];
+      const ssize_t got = read(output_, buffer, sizeof buffer);
+      if (got <= 0) {
+        return testing::AssertionFailure() << "output ended before \"" << text << "\"";
+      }
+      transcript_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return testing::AssertionSuccess();
+  }
+
+  void answer(const std::string& line) const {
+    const ssize_t written = write(input_, line.data(), line.size());
+    ASSERT_EQ(written, static_cast<ssize_t>(line.size()));
+  }
+
+  int exit_status() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool waited_ = false;
+  int input_ = -1;
+  int output_ = -1;
+  std::string transcript_;
+};
+
+TEST(ProgramTest, EveryPromptArrivesBeforeTheProgramWaits) {
+  PipedProgram program;
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  program.answer("2\n");
+  const std::pair<const char*, const char*> dialogue[] = {
+      {"A[1,1] = ", "4\n"}, {"A[1,2] = ", "7\n"}, {"A[2,1] = ", "2\n"}, {"A[2,2] = ", "6\n"}};
+  for (const auto& [prompt, reply] : dialogue) {
+    ASSERT_TRUE(program.await(prompt));
+    program.answer(reply);
+  }
+  ASSERT_TRUE(program.await("     0.000      1.000 \n###### end of inverse matrix ######"));
+  // The program now waits for one more line.
+  program.answer("\n");
+  EXPECT_EQ(program.exit_status(), 0);
+}
+
+struct Finished {
+  int status;        // exit status, or -1 when killed
+  double seconds;    // wall time
+  long max_rss_kib;  // peak resident memory
+};
+
+// Runs the program with `input` as its standard input (a file) and its
+// output discarded; kills it after `limit`.
+Finished run_on_file(const std::string& input, std::chrono::seconds limit) {
+  char path[] = "/tmp/matinv_input_XXXXXX";
+  const int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  std::FILE* file = fdopen(fd, "w");
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(path, O_RDONLY);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(in, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() - start > limit) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  unlink(path);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, elapsed.count(), usage.ru_maxrss};
+}
+
+TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
+  std::mt19937 generator(13);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string binary = "3\n";
+  for (int i = 0; i < 100000; ++i) {
+    binary += static_cast<char>(i % 7 == 0 ? 0 : byte(generator));
+  }
+  struct Case {
+    std::string name;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      {"a million digits", "1\n" + std::string(1000000, '7') + "\n\n"},
+      {"a million-digit fraction", "1\n0." + std::string(1000000, '3') + "\n\n"},
+      {"dimension beyond int", "99999999999999999999\n"},
+      {"negative dimension beyond int", "-99999999999999999999\n"},
+      {"binary bytes and NULs", binary},
+      {"10 MB of white space", std::string(10 << 20, ' ') + "\n1\n5\n\n"},
+      {"ends mid-number", "2\n1 2\n3 -"},
+      {"ends mid-exponent", "2\n1 2\n3 4e+"},
+      {"many dimensions above the limit",
+       [] {
+         std::string many;
+         for (int i = 0; i < 100000; ++i) {
+           many += "21 ";
+         }
+         return many;
+       }()},
+  };
+  const Finished baseline = run_on_file("0\n", std::chrono::seconds(30));
+  ASSERT_EQ(baseline.status, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished finished = run_on_file(c.input, std::chrono::seconds(30));
+    EXPECT_TRUE(finished.status == 0 || finished.status == 1) << "status " << finished.status;
+    EXPECT_LT(finished.seconds, 10.0);
+    // No input may make memory grow with its size.
+    constexpr long kMarginKib = 8192;
+    EXPECT_LT(finished.max_rss_kib, baseline.max_rss_kib + kMarginKib);
+  }
+}
+
+}  // namespace
