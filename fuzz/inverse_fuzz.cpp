@@ -5,7 +5,6 @@
 // infinity or NaN, the work matrix ends as exactly the identity.
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +24,6 @@ void require(bool condition, const char* what) {
 }
 
 bool inside(int i, int j, int n) { return i < n && j < n; }
-
-bool all_finite_block(const Matrix& m, int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      if (!std::isfinite(m[i][j])) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -64,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       work[i][j] = std::bit_cast<float>(bits);
     }
   }
-  const bool finite_input = all_finite_block(work, n);
+  const bool finite_input = all_finite(work, n);
 
   const bool inverted = inverse_matrix(work, inverse, n);
 
@@ -78,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   require(n > 0 || inverted, "empty matrix reported singular");
-  if (finite_input && inverted && all_finite_block(work, n) && all_finite_block(inverse, n)) {
+  if (finite_input && inverted && all_finite(work, n) && all_finite(inverse, n)) {
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         require(work[i][j] == (i == j ? 1.0F : 0.0F), "work matrix is not the identity");
