@@ -18,7 +18,8 @@ bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower
 int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
 
 // Whether reading `in` now would wait for more input: its buffer is empty
-// and it has not reached its end.
+// and it has not reached its end. glibc's FILE shows its buffer; elsewhere
+// every read counts as one that may wait.
 bool input_would_wait(std::FILE* in) {
 #ifdef __GLIBC__
   if (in->_IO_read_ptr < in->_IO_read_end) {
