@@ -122,36 +122,111 @@ class Mantissa {
   bool sticky_ = false;
 };
 
-// Adds a digit to a saturating exponent; beyond the limit the value is 0 or
-// infinity anyway.
+// Adds a digit to an exponent that saturates far beyond any count of digits
+// a mantissa can have in practice (2^56 characters). The exponent alone
+// must not saturate lower: a long mantissa shifts the point by its count of
+// digits, and only the sum of the two decides the value.
 std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
-  constexpr std::int64_t kSaturated = 1000000;
+  constexpr std::int64_t kSaturated = std::int64_t{1} << 58;
   return exponent >= kSaturated ? kSaturated : exponent * 10 + digit;
 }
 
 }  // namespace
 
 int ConsoleInput::next() {
-  if (input_would_wait(in_)) {
-    std::fflush(prompts_);
+  int c = EOF;
+  if (pending_count_ > 0) {
+    c = pending_[--pending_count_];
+  } else if (!at_end_) {
+    if (input_would_wait(in_)) {
+      std::fflush(prompts_);
+    }
+    c = getc_unlocked(in_);
+    // The end stays the end, whatever the C library does after it: a reply
+    // may look one character ahead, and that must not wait at a console.
+    at_end_ = c == EOF;
   }
-  return getc_unlocked(in_);
+  if (c != EOF) {
+    if (reply_length_ < static_cast<std::int64_t>(ReplyText::kMaxLength)) {
+      reply_[reply_length_] = static_cast<unsigned char>(c);
+    }
+    ++reply_length_;
+  }
+  return c;
 }
 
 void ConsoleInput::put_back(int c) {
   if (c != EOF) {
-    std::ungetc(c, in_);
+    pending_[pending_count_++] = static_cast<unsigned char>(c);
+    --reply_length_;
   }
+}
+
+int ConsoleInput::peek() {
+  const int c = next();
+  put_back(c);
+  return c;
 }
 
 int ConsoleInput::read_char() { return next(); }
 
-int ConsoleInput::skip_space() {
+// Skips white space and starts a new reply with the first other character.
+int ConsoleInput::start_reply() {
   int c = next();
   while (is_space(c)) {
     c = next();
   }
+  reply_length_ = c == EOF ? 0 : 1;
+  reply_[0] = static_cast<unsigned char>(c);
   return c;
+}
+
+Reply ConsoleInput::finish_reply(bool stored) {
+  const int following = peek();
+  if (stored) {
+    return following == EOF || is_space(following) ? Reply::kNumber : Reply::kTrailingText;
+  }
+  return reply_length_ == 0 && following == EOF ? Reply::kEndOfInput : Reply::kNotANumber;
+}
+
+ReplyText ConsoleInput::last_reply_text() {
+  ReplyText text;
+  const auto kept = static_cast<std::size_t>(
+      std::min<std::int64_t>(reply_length_, static_cast<std::int64_t>(ReplyText::kMaxLength)));
+  std::copy(reply_, reply_ + kept, text.chars);
+  text.length = kept;
+  text.consumed = kept;
+  if (reply_length_ > static_cast<std::int64_t>(kept)) {
+    text.cut = true;
+    return text;
+  }
+  // Read on to the next white space, one character further than fits so as
+  // to know whether the reply goes on, then put it all back.
+  const std::int64_t length_before = reply_length_;
+  int ahead[ReplyText::kMaxLength + 1];
+  std::size_t count = 0;
+  while (count < ReplyText::kMaxLength - kept + 1) {
+    const int c = next();
+    if (c == EOF) {
+      break;
+    }
+    ahead[count++] = c;
+    if (is_space(c)) {
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < count && !is_space(ahead[i]); ++i) {
+    if (text.length == ReplyText::kMaxLength) {
+      text.cut = true;
+      break;
+    }
+    text.chars[text.length++] = static_cast<char>(ahead[i]);
+  }
+  while (count > 0) {
+    put_back(ahead[--count]);
+  }
+  reply_length_ = length_before;
+  return text;
 }
 
 // Matches the letters of `rest` without regard to case; as scanf does, a
@@ -165,8 +240,8 @@ bool ConsoleInput::match_word(const char* rest) {
   return true;
 }
 
-bool ConsoleInput::read_int(int& value) {
-  int c = skip_space();
+bool ConsoleInput::convert_int(int& value) {
+  int c = start_reply();
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
     c = next();
@@ -187,8 +262,8 @@ bool ConsoleInput::read_int(int& value) {
   return true;
 }
 
-bool ConsoleInput::read_float(float& value) {
-  int c = skip_space();
+bool ConsoleInput::convert_float(float& value) {
+  int c = start_reply();
   if (c == EOF) {
     return false;
   }
@@ -286,3 +361,7 @@ bool ConsoleInput::read_float(float& value) {
   value = mantissa.value(negative, applied_exponent);
   return true;
 }
+
+Reply ConsoleInput::read_int(int& value) { return finish_reply(convert_int(value)); }
+
+Reply ConsoleInput::read_float(float& value) { return finish_reply(convert_float(value)); }

@@ -54,12 +54,18 @@ ReadResult with_reader(std::string text) {
   Number value{};
   bool stored = false;
   if constexpr (std::is_same_v<Number, float>) {
-    stored = input.read_float(value);
+    stored = stored_a_number(input.read_float(value));
   } else {
-    stored = input.read_int(value);
+    stored = stored_a_number(input.read_int(value));
+  }
+  // What the reader left unread, it reads next.
+  std::string unread;
+  for (int c = input.read_char(); c != EOF; c = input.read_char()) {
+    unread += static_cast<char>(c);
   }
   std::fclose(sink);
-  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, rest_of(in)};
+  std::fclose(in);
+  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, unread};
 }
 
 // Random text over the characters that can start or stop a number.
@@ -260,3 +266,88 @@ TEST(ConsoleInputTest, ReadsAMillionDigitNumber) {
 }
 
 }  // namespace
+
+TEST(ConsoleInputTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
+  // Ten million digits move the point as far as the exponent moves it back.
+  std::string zeros;
+  zeros.append(10000000, '0');
+  const std::vector<std::pair<std::string, float>> cases = {
+      {std::string("1").append(zeros).append("e-10000000"), 1.0F},
+      {std::string("0.").append(zeros).append("1e10000005"), 10000.0F},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text.substr(0, 12) + "..." + text.substr(text.size() - 12));
+    const ReadResult result = with_reader<float>(text);
+    EXPECT_TRUE(result.stored);
+    EXPECT_EQ(result.bits, std::bit_cast<std::uint32_t>(expected));
+  }
+}
+
+TEST(ConsoleInputTest, TellsHowAReplyEnded) {
+  struct Case {
+    std::string input;
+    Reply reply;
+    std::string quoted;  // the reply's text as a diagnostic quotes it
+    std::string unread;
+  };
+  const std::vector<Case> cases = {
+      {"6\n", Reply::kNumber, "6", "\n"},
+      {"  -2.5", Reply::kNumber, "-2.5", ""},
+      {"inf x", Reply::kNumber, "inf", " x"},
+      // The number is followed directly by other text: the text stays unread.
+      {"6,5 7", Reply::kTrailingText, "6,5", ",5 7"},
+      {"1e+x", Reply::kTrailingText, "1e+x", "x"},
+      {"nan5", Reply::kTrailingText, "nan5", "5"},
+      // No number: the quote holds what was consumed and what follows it.
+      {"x1 2", Reply::kNotANumber, "x1", "x1 2"},
+      {"-x", Reply::kNotANumber, "-x", "x"},
+      {"nax 5", Reply::kNotANumber, "nax", " 5"},
+      {"-", Reply::kNotANumber, "-", ""},
+      // Nothing but white space before the end.
+      {"", Reply::kEndOfInput, "", ""},
+      {" \n\t", Reply::kEndOfInput, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.input + "\"");
+    std::string input = c.input;
+    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : stream_of(input);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ConsoleInput reader(in, sink);
+    float value = -1.0F;
+    EXPECT_EQ(reader.read_float(value), c.reply);
+    const ReplyText text = reader.last_reply_text();
+    EXPECT_EQ(std::string(text.chars, text.length), c.quoted);
+    EXPECT_FALSE(text.cut);
+    std::string unread;
+    for (int ch = reader.read_char(); ch != EOF; ch = reader.read_char()) {
+      unread += static_cast<char>(ch);
+    }
+    EXPECT_EQ(unread, c.unread);
+    std::fclose(sink);
+    std::fclose(in);
+  }
+}
+
+TEST(ConsoleInputTest, QuotesALongReplyShortened) {
+  // Long replies are cut at the quote's length, whether the read consumed
+  // them or only looked at them, and nothing of them is lost.
+  for (const std::string& input : {std::string(30, '7') + "x 1", std::string(30, 'z') + " 1"}) {
+    SCOPED_TRACE(input);
+    std::string text = input;
+    std::FILE* in = stream_of(text);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ConsoleInput reader(in, sink);
+    float value = 0.0F;
+    (void)reader.read_float(value);
+    const ReplyText quoted = reader.last_reply_text();
+    EXPECT_EQ(std::string(quoted.chars, quoted.length), input.substr(0, ReplyText::kMaxLength));
+    EXPECT_TRUE(quoted.cut);
+    std::string rest;
+    for (int ch = reader.read_char(); ch != EOF; ch = reader.read_char()) {
+      rest += static_cast<char>(ch);
+    }
+    EXPECT_EQ(rest, input[0] == '7' ? "x 1" : input);
+    std::fclose(sink);
+    std::fclose(in);
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "console_input.h"
 #include "element_format.h"
+#include "input_problem.h"
 #include "matrix/matrix.h"
 
 namespace {
@@ -33,11 +34,12 @@ void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
 
 // Asks for the dimension until the reply fits the storage. A failed read
 // gives 0, which makes every later loop run zero times.
-int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err) {
+int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
   for (;;) {
     std::fputs(kDimensionPrompt, out);
     int n = 0;
-    (void)input.read_int(n);
+    const Reply reply = input.read_int(n);
+    problem.note_dimension(input, reply, n);
     if (n <= MAX_DIM) {
       return n;
     }
@@ -60,12 +62,12 @@ void write_element_prompt(std::FILE* out, int row, int column) {
 }
 
 // Reads the elements row by row; a failed read leaves the element as it was.
-void read_elements(ConsoleInput& input, std::FILE* out, Matrix& a, int n) {
+void read_elements(ConsoleInput& input, std::FILE* out, Matrix& a, int n, InputProblem& problem) {
   std::fputs("Enter the elements of matrix\n", out);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       write_element_prompt(out, i + 1, j + 1);
-      (void)input.read_float(a[i][j]);
+      problem.note_element(input, input.read_float(a[i][j]), i * n + j);
     }
   }
 }
@@ -149,14 +151,21 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   Matrix check{};
 
   ConsoleInput input(in, out);
-  const int n = read_dimension(input, out, err);
-  read_elements(input, out, a, n);
+  InputProblem problem;
+  const int n = read_dimension(input, out, err, problem);
+  read_elements(input, out, a, n, problem);
 
   std::fputs(kEnteredBanner, out);
   write_matrix(out, a, n);
   copy_matrix(a, work, n);
-
   int status = EXIT_COMPLETED;
+  if (problem.found()) {
+    char line[kDiagnosticMax];
+    problem.describe(n, line);
+    write_diagnostic(out, err, line);
+    status = EXIT_INPUT_PROBLEM;
+  }
+
   if (inverse_matrix(work, inverse, n)) {
     multiply(a, inverse, check, n);
     std::fputs(kInverseBanner, out);
@@ -166,7 +175,7 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
     warn_if_untrustworthy(out, err, a, inverse, check, n);
   } else {
     write_diagnostic(out, err, "matinv: matrix A is singular and has no inverse\n");
-    status = EXIT_SINGULAR;
+    status = status == EXIT_COMPLETED ? EXIT_SINGULAR : status;
   }
 
   close_dialogue(input, out);

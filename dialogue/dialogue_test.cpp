@@ -116,7 +116,6 @@ TEST(DialogueTest, PrintsExactTranscripts) {
       {"one by one", "1\n5\n", transcript(1, {"     5.000 "}, {"     0.200 "}, {"     1.000 "})},
       // Every loop runs zero times; the banners and the closing line remain.
       {"zero dimension", "0\n", transcript(0, {}, {}, {})},
-      {"negative dimension", "-3\n", transcript(0, {}, {}, {})},
       // Tiny negative values print with their minus sign.
       {"negative zeros", "2\n-3 0\n-6 -5\n",
        transcript(2, {"    -3.000      0.000 ", "    -6.000     -5.000 "},
@@ -143,35 +142,99 @@ TEST(DialogueTest, PrintsExactTranscripts) {
   }
 }
 
-TEST(DialogueTest, InputThatReadsLikeOtherInputGivesTheSameOutput) {
+TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
   struct Case {
     std::string name;
     std::string input;
     std::string equivalent;
   };
   const std::vector<Case> cases = {
-      // The dimension stops at the point, and ".5" answers A[1,1].
-      {"fractional dimension", "2.5\n7\n2\n6\n", "2\n0.5\n7\n2\n6\n"},
+      {"zero dimension", "0\n", "0\n"},
       // Several numbers on a line answer several prompts; empty lines none.
       {"numbers on one line", "2\n\n4 7 2 6\n", "2\n4\n7\n2\n6\n"},
-      // A reply that is not a number stores nothing, and every later read
-      // stops at the same character: the elements stay 0.
-      {"bad token mid-matrix", "2\n4\n7\n2\nx 6\n", "2\n4\n7\n2\n0\n"},
-      // A sign before the bad character is consumed with it.
-      {"lone sign", "2\n4 7 -x 6\n", "2\n4 7 0 0\n"},
-      // Input that runs out leaves the remaining elements 0.
-      {"input ending early", "2\n4\n7\n2", "2\n4\n7\n2\n0\n"},
-      // A missing dimension reads as 0.
-      {"empty input", "", "0\n"},
-      {"non-numeric dimension", "two\n", "0\n"},
+      {"CRLF line ends", "2\r\n4\r\n7\r\n2\r\n6\r\n\r\n", "2\n4\n7\n2\n6\n"},
+      {"no final line feed", "2\n4 7\n2 6", "2\n4\n7\n2\n6\n"},
+      {"signs and exponents", "2\n+4 7e0\n-2 .6E1\n", "2\n4\n7\n-2\n6\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run(c.input);
-    const Outcome expected = run(c.equivalent);
-    EXPECT_EQ(outcome.out, expected.out);
-    EXPECT_EQ(outcome.err, expected.err);
-    EXPECT_EQ(outcome.status, expected.status);
+    EXPECT_EQ(outcome.out, run(c.equivalent).out);
+    EXPECT_EQ(outcome.err.find("matinv: "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.status, EXIT_INPUT_PROBLEM);
+  }
+}
+
+TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
+  const std::string singular = "matinv: matrix A is singular and has no inverse\n";
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string equivalent;  // clean input that gives the same standard output
+    std::string expected_err;
+  };
+  const std::vector<Case> cases = {
+      // The reply stops at the comma; ",5" goes to the closing wait.
+      {"decimal comma, last element", "2\n4 7\n2 6,5\n", "2\n4 7\n2 6\n",
+       "matinv: A[2,2]: \"6,5\" is not a number; took 6\n"},
+      // ",5" answers no prompt, so every later element stays 0.
+      {"decimal comma, first element", "2\n1,5 2\n3 4\n", "2\n1 0\n0 0\n",
+       "matinv: A[1,1]: \"1,5\" is not a number; took 1, and the elements after it are 0\n" +
+           singular},
+      {"input ending early", "2\n4 7\n2\n", "2\n4 7\n2 0\n",
+       "matinv: A[2,2]: the input ended before a reply; A[2,2] is 0\n"},
+      {"input ending at the start", "2\n", "2\n0 0\n0 0\n",
+       "matinv: A[1,1]: the input ended before a reply; A[1,1] and the elements after it are "
+       "0\n" +
+           singular},
+      {"word as dimension", "two\n", "0\n",
+       "matinv: the dimension: \"two\" is not a number; there are no elements\n"},
+      {"empty input", "", "0\n",
+       "matinv: the dimension: the input ended before a reply; there are no elements\n"},
+      {"negative dimension", "-3\n", "0\n",
+       "matinv: the dimension: -3 is negative; there are no elements\n"},
+      // The dimension stops at the point, and ".5" answers A[1,1].
+      {"fractional dimension", "2.5\n7\n2\n6\n", "2\n0.5\n7\n2\n6\n",
+       "matinv: the dimension: \"2.5\" is not a whole number; took 2, and the rest answered "
+       "A[1,1]\n"},
+      {"letter after the dimension", "3x\n", "3\n0 0 0\n0 0 0\n0 0 0\n",
+       "matinv: the dimension: \"3x\" is not a whole number; took 3, and every element is 0\n" +
+           singular},
+      // "1.5.6" reads as 1.5, and ".6" answers the next prompt.
+      {"second point", "2\n1.5.6 2 3\n", "2\n1.5 0.6 2 3\n",
+       "matinv: A[1,1]: \"1.5.6\" is not a number; took 1.5, and the rest answered A[1,2]\n"},
+      // A broken word is consumed with the character that breaks it, so the
+      // next reply answers the next prompt.
+      {"broken word", "2\n4 nax 2 6\n", "2\n4 0 2 6\n",
+       "matinv: A[1,2]: \"nax\" is not a number; A[1,2] is 0\n"},
+      // A sign before the bad character is consumed with it.
+      {"lone sign", "2\n4 7 -x 6\n", "2\n4 7 0 0\n",
+       "matinv: A[2,1]: \"-x\" is not a number; A[2,1] and the elements after it are 0\n" +
+           singular},
+      {"unprintable bytes", "1\n\x01\xff\"\\\n", "1\n0\n",
+       "matinv: A[1,1]: \"\\x01\\xff\\\"\\\\\" is not a number; A[1,1] is 0\n" + singular},
+      {"long reply", "1\n" + std::string(30, 'z') + "\n", "1\n0\n",
+       "matinv: A[1,1]: \"" + std::string(24, 'z') + "...\" is not a number; A[1,1] is 0\n" +
+           singular},
+      // Only the first problem is told; the later one is a consequence.
+      {"two problems", "2\n4 7x\n2 y\n", "2\n4 7\n0 0\n",
+       "matinv: A[1,2]: \"7x\" is not a number; took 7, and the elements after it are 0\n" +
+           singular},
+      // A refused dimension is asked for again; that reply is judged.
+      {"bad reply after a refusal", "21\nabc\n", "21\n0\n",
+       "matinv: dimension 21 is too large; the largest is 20\n"
+       "matinv: the dimension: \"abc\" is not a number; there are no elements\n"},
+      // The warning about the results still follows.
+      {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
+       "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
+       "matinv: warning: the results contain values that are not finite numbers\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.out, run(c.equivalent).out);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status, EXIT_INPUT_PROBLEM);
   }
 }
 
@@ -187,7 +250,10 @@ TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
   // A repeated question left unanswered reads as 0.
   const Outcome unanswered = run("100\n");
   EXPECT_EQ(unanswered.out, kDimensionPrompt + transcript(0, {}, {}, {}));
-  EXPECT_EQ(unanswered.status, EXIT_COMPLETED);
+  EXPECT_EQ(unanswered.err,
+            "matinv: dimension 100 is too large; the largest is 20\n"
+            "matinv: the dimension: the input ended before a reply; there are no elements\n");
+  EXPECT_EQ(unanswered.status, EXIT_INPUT_PROBLEM);
 }
 
 TEST(DialogueTest, ReportsASingularMatrix) {
@@ -200,9 +266,6 @@ TEST(DialogueTest, ReportsASingularMatrix) {
       {"rank one", "2\n1 2\n2 4\n",
        singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "})},
       {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "})},
-      // Elements that failed to read are 0, so this matrix has a zero row.
-      {"bad token", "2\n4\nx\n",
-       singular_transcript(2, {"     4.000      0.000 ", "     0.000      0.000 "})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,6 +24,6 @@ trap 'rm -f "$log"' EXIT
 run "normal" 0 '3\n0 2 1\n1 0 3\n2 1 0\n\n'
 run "singular" 1 '2\n1 2\n2 4\n\n'
 run "above the limit" 0 '25\n1\n5\n\n'
-run "garbage" 1 '2\n4 7 -x ?\0\377\n'
+run "garbage" 3 '2\n4 7 -x ?\0\377\n'
 run "full size" 0 "20\n$(for i in $(seq 400); do printf '%d ' $(( (i * 7919) % 1000 )); done)\n\n"
 exit "$failed"

@@ -162,16 +162,19 @@ TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
   struct Case {
     std::string name;
     std::string input;
+    int status;
   };
   const std::vector<Case> cases = {
-      {"a million digits", "1\n" + std::string(1000000, '7') + "\n\n"},
-      {"a million-digit fraction", "1\n0." + std::string(1000000, '3') + "\n\n"},
-      {"dimension beyond int", "99999999999999999999\n"},
-      {"negative dimension beyond int", "-99999999999999999999\n"},
-      {"binary bytes and NULs", binary},
-      {"10 MB of white space", std::string(10 << 20, ' ') + "\n1\n5\n\n"},
-      {"ends mid-number", "2\n1 2\n3 -"},
-      {"ends mid-exponent", "2\n1 2\n3 4e+"},
+      {"a million digits", "1\n" + std::string(1000000, '7') + "\n\n", 0},
+      {"a million-digit fraction", "1\n0." + std::string(1000000, '3') + "\n\n", 0},
+      // Refused as too large, then the input ends.
+      {"dimension beyond int", "99999999999999999999\n", 3},
+      {"negative dimension beyond int", "-99999999999999999999\n", 3},
+      {"binary bytes and NULs", binary, 3},
+      {"10 MB of white space", std::string(10 << 20, ' ') + "\n1\n5\n\n", 0},
+      {"ends mid-number", "2\n1 2\n3 -", 3},
+      // "4e+" reads as 4.
+      {"ends mid-exponent", "2\n1 2\n3 4e+", 0},
       {"many dimensions above the limit",
        [] {
          std::string many;
@@ -179,14 +182,15 @@ TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
            many += "21 ";
          }
          return many;
-       }()},
+       }(),
+       3},
   };
   const Finished baseline = run_on_file("0\n", std::chrono::seconds(30));
   ASSERT_EQ(baseline.status, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Finished finished = run_on_file(c.input, std::chrono::seconds(30));
-    EXPECT_TRUE(finished.status == 0 || finished.status == 1) << "status " << finished.status;
+    EXPECT_EQ(finished.status, c.status);
     EXPECT_LT(finished.seconds, 10.0);
     // No input may make memory grow with its size.
     constexpr long kMarginKib = 8192;

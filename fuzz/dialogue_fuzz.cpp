@@ -40,15 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string_view output(out_text, out_size);
   const std::string_view diagnostics(err_text, err_size);
-  require(status == EXIT_COMPLETED || status == EXIT_SINGULAR, "undefined exit status");
+  require(status == EXIT_COMPLETED || status == EXIT_SINGULAR || status == EXIT_INPUT_PROBLEM,
+          "undefined exit status");
   require(output.starts_with("Enter the dimension of matrix : "), "first prompt missing");
   require(output.ends_with("###### end of inverse matrix ######"), "closing line missing");
   require(output.find("A[21,") == std::string_view::npos &&
               output.find(",21]") == std::string_view::npos,
           "element beyond A[20,20] asked for");
-  require((status == EXIT_SINGULAR) ==
-              (diagnostics.find("matinv: matrix A is singular") != std::string_view::npos),
-          "status and singular message disagree");
+  const bool said_singular =
+      diagnostics.find("matinv: matrix A is singular") != std::string_view::npos;
+  require(status != EXIT_SINGULAR || said_singular, "singular status without its message");
+  require(status != EXIT_COMPLETED || !said_singular, "singular message with status 0");
+  const bool told_input_problem =
+      diagnostics.find("matinv: A[") != std::string_view::npos ||
+      diagnostics.find("matinv: the dimension") != std::string_view::npos;
+  require((status == EXIT_INPUT_PROBLEM) == told_input_problem,
+          "status and input-problem message disagree");
   require(diagnostics.empty() || diagnostics.ends_with('\n'), "diagnostic without line feed");
   std::free(out_text);
   std::free(err_text);

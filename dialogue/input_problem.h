@@ -1,0 +1,42 @@
+#ifndef MATINV_DIALOGUE_INPUT_PROBLEM_H
+#define MATINV_DIALOGUE_INPUT_PROBLEM_H
+
+#include <cstddef>
+
+#include "console_input.h"
+
+// Room for a diagnostic line, its line feed and its terminator.
+inline constexpr std::size_t kDiagnosticMax = 256;
+
+// Keeps the first reply of a dialogue that was not cleanly a number (not a
+// number, missing, followed directly by other text, or a negative dimension)
+// and what the element reads after it stored, and describes it in one line.
+class InputProblem {
+ public:
+  // Notes the reply to the question for the dimension, read as `n`.
+  void note_dimension(ConsoleInput& input, Reply reply, int n);
+  // Notes the reply to the prompt for element `index` (in row order).
+  void note_element(ConsoleInput& input, Reply reply, int index);
+
+  bool found() const { return kind_ != Kind::kNone; }
+
+  // Writes into `line_text` the diagnostic for a matrix of dimension `n`: where
+  // the reply was, what it was, what was taken from it and what became of
+  // the elements after it. Ends in a line feed.
+  void describe(int n, char (&line_text)[kDiagnosticMax]) const;
+
+ private:
+  enum class Kind { kNone, kNotANumber, kEndOfInput, kTrailingText, kNegativeDimension };
+  static constexpr int kDimension = -1;
+
+  void keep(ConsoleInput& input, Kind kind, int position);
+
+  Kind kind_ = Kind::kNone;
+  int position_ = kDimension;  // or the index of the element
+  ReplyText text_;
+  int reads_after_ = 0;   // element reads after the reply
+  int stored_after_ = 0;  // of which stored a number
+  bool next_stored_ = false;
+};
+
+#endif  // MATINV_DIALOGUE_INPUT_PROBLEM_H
