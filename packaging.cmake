@@ -1,6 +1,6 @@
 # Debian package of the program and its manual page: cpack -G DEB.
 set(CPACK_PACKAGE_NAME matinv)
-set(CPACK_PACKAGE_VENDOR "The matinv developers")
+set(CPACK_PACKAGE_VENDOR "The matinv authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "invert a square matrix typed at the console")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "matinv asks for the dimension (at most 20) and the elements of a square\n\
@@ -20,4 +20,5 @@ set(CPACK_GENERATOR DEB)
 # Debian expects, in the staging tree only: `cmake --install` stays plain.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian_files.cmake)
 set(CPACK_MATINV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(CPACK_MATINV_OBJCOPY ${CMAKE_OBJCOPY})
 include(CPack)

@@ -5,7 +5,9 @@ Side by side in one run: instructions (callgrind) and wall time of matinv,
 of the plain scanf/printf yardstick in plain_stdio.c, and of cat, the floor
 of a program that only copies its input. Prints the ratios.
 
-    python3 bench/measure_run.py [path/to/matinv] [--rounds N]
+    python3 bench/measure_run.py [path/to/matinv ...] [--rounds N]
+
+Several builds of matinv given at once are measured side by side.
 """
 import argparse
 import os
@@ -57,8 +59,8 @@ def spawn_seconds(command, input_path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("matinv", nargs="?", default=os.path.join(HERE, "..", "build", "release",
-                                                                   "dialogue", "matinv"))
+    parser.add_argument("matinv", nargs="*", default=[os.path.join(HERE, "..", "build", "release",
+                                                                    "dialogue", "matinv")])
     parser.add_argument("--rounds", type=int, default=400)
     args = parser.parse_args()
 
@@ -67,11 +69,16 @@ def main():
         write_input(input_path)
         plain = os.path.join(work, "plain_stdio")
         subprocess.run(["cc", "-O2", "-o", plain, os.path.join(HERE, "plain_stdio.c")], check=True)
-        commands = {
-            "matinv": [os.path.abspath(args.matinv)],
+        commands = {}
+        for index, path in enumerate(args.matinv):
+            commands["matinv" if index == 0 else "matinv #%d" % (index + 1)] = [os.path.abspath(path)]
+        commands.update({
             "plain scanf/printf": [plain],
             "cat (floor)": [shutil.which("cat")],
-        }
+        })
+        for name, command in commands.items():
+            if name.startswith("matinv #"):
+                print("%s: %s" % (name, command[0]))
 
         print("instructions (callgrind), 20 x 20 from a file:")
         counts = {name: instructions(cmd, input_path) for name, cmd in commands.items()}

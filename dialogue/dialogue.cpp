@@ -160,9 +160,9 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   copy_matrix(a, work, n);
   int status = EXIT_COMPLETED;
   if (problem.found()) {
-    char line[kDiagnosticMax];
+    DiagnosticLine line;
     problem.describe(n, line);
-    write_diagnostic(out, err, line);
+    write_diagnostic(out, err, line.finish());
     status = EXIT_INPUT_PROBLEM;
   }
 

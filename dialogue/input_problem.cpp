@@ -1,63 +1,13 @@
 #include "input_problem.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string_view>
 
 namespace {
 
-// A diagnostic line under construction; text beyond its room is dropped.
-class Line {
- public:
-  explicit Line(char (&text)[kDiagnosticMax]) : text_(text) {}
-
-  Line& operator<<(std::string_view text) {
-    const std::size_t room = kDiagnosticMax - 2 - length_;  // "\n" and the terminator
-    const std::size_t count = std::min(room, text.size());
-    std::copy_n(text.begin(), count, text_ + length_);
-    length_ += count;
-    return *this;
-  }
-
-  Line& operator<<(int number) {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
-  }
-
-  // Appends the name "A[row,column]" of element `index` of an n x n matrix.
-  Line& element(int index, int n) {
-    return *this << "A[" << index / n + 1 << "," << index % n + 1 << "]";
-  }
-
-  // Appends `length` bytes of `text`, then "..." when `cut`. Bytes that are
-  // not printable ASCII, the quote and the backslash are escaped as in C.
-  Line& escaped(const char* text, std::size_t length, bool cut) {
-    constexpr std::string_view kHex = "0123456789abcdef";
-    for (std::size_t i = 0; i < length; ++i) {
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (c == '"' || c == '\\') {
-        const char pair[] = {'\\', static_cast<char>(c)};
-        *this << std::string_view(pair, sizeof pair);
-      } else if (c >= 0x20 && c < 0x7F) {
-        *this << std::string_view(&text[i], 1);
-      } else {
-        const char code[] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-        *this << std::string_view(code, sizeof code);
-      }
-    }
-    return *this << (cut ? "..." : "");
-  }
-
-  void finish() {
-    text_[length_++] = '\n';
-    text_[length_] = '\0';
-  }
-
- private:
-  char* text_;
-  std::size_t length_ = 0;
-};
+// Appends the name "A[row,column]" of element `index` of an n x n matrix.
+DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
+  return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
+}
 
 }  // namespace
 
@@ -106,17 +56,16 @@ void InputProblem::note_element(ConsoleInput& input, Reply reply, int index) {
   }
 }
 
-void InputProblem::describe(int n, char (&line_text)[kDiagnosticMax]) const {
+void InputProblem::describe(int n, DiagnosticLine& line) const {
   const bool dimension = position_ == kDimension;
   const bool number_cut = text_.cut && text_.consumed == text_.length;
-  Line line(line_text);
 
   // Where, and what was wrong.
   line << "matinv: ";
   if (dimension) {
     line << "the dimension";
   } else {
-    line.element(position_, n);
+    element_name(line, position_, n);
   }
   line << ": ";
   switch (kind_) {
@@ -125,12 +74,12 @@ void InputProblem::describe(int n, char (&line_text)[kDiagnosticMax]) const {
       line << "the input ended before a reply";
       break;
     case Kind::kNegativeDimension:
-      line.escaped(text_.chars, text_.consumed, number_cut) << " is negative";
+      line.escaped(std::string_view(text_.chars, text_.consumed), number_cut) << " is negative";
       break;
     case Kind::kNotANumber:
     case Kind::kTrailingText:
       line << "\"";
-      line.escaped(text_.chars, text_.length, text_.cut) << "\" is not a ";
+      line.escaped(std::string_view(text_.chars, text_.length), text_.cut) << "\" is not a ";
       line << (dimension && kind_ == Kind::kTrailingText ? "whole number" : "number");
       break;
   }
@@ -139,19 +88,18 @@ void InputProblem::describe(int n, char (&line_text)[kDiagnosticMax]) const {
   const bool none_stored_after = reads_after_ > 0 && stored_after_ == 0;
   if (kind_ == Kind::kTrailingText) {
     line << "; took ";
-    line.escaped(text_.chars, text_.consumed, number_cut);
+    line.escaped(std::string_view(text_.chars, text_.consumed), number_cut);
     if (none_stored_after) {
       line << (dimension ? ", and every element is 0" : ", and the elements after it are 0");
     } else if (next_stored_) {
       line << ", and the rest answered ";
-      line.element(position_ + 1, n);
+      element_name(line, position_ + 1, n);
     }
   } else if (dimension) {
     line << "; there are no elements";
   } else {
     line << "; ";
-    line.element(position_, n) << (none_stored_after ? " and the elements after it are 0"
-                                                     : " is 0");
+    element_name(line, position_, n)
+        << (none_stored_after ? " and the elements after it are 0" : " is 0");
   }
-  line.finish();
 }

@@ -1,12 +1,8 @@
 #ifndef MATINV_DIALOGUE_INPUT_PROBLEM_H
 #define MATINV_DIALOGUE_INPUT_PROBLEM_H
 
-#include <cstddef>
-
 #include "console_input.h"
-
-// Room for a diagnostic line, its line feed and its terminator.
-inline constexpr std::size_t kDiagnosticMax = 256;
+#include "diagnostic_line.h"
 
 // Keeps the first reply of a dialogue that was not cleanly a number (not a
 // number, missing, followed directly by other text, or a negative dimension)
@@ -20,10 +16,10 @@ class InputProblem {
 
   bool found() const { return kind_ != Kind::kNone; }
 
-  // Writes into `line_text` the diagnostic for a matrix of dimension `n`: where
-  // the reply was, what it was, what was taken from it and what became of
-  // the elements after it. Ends in a line feed.
-  void describe(int n, char (&line_text)[kDiagnosticMax]) const;
+  // Writes on `line` the diagnostic for a matrix of dimension `n`: where the
+  // reply was, what it was, what was taken from it and what became of the
+  // elements after it.
+  void describe(int n, DiagnosticLine& line) const;
 
  private:
   enum class Kind { kNone, kNotANumber, kEndOfInput, kTrailingText, kNegativeDimension };

@@ -1,7 +1,11 @@
 # Runs inside CPack on the staged install tree of the Debian package: Debian
-# wants manual pages and changelogs compressed, and a copyright file.
+# wants manual pages and changelogs compressed, a copyright file, and no
+# compiler comments in binaries (the strip of CPACK_STRIP_FILES keeps them).
 set(stage "${CPACK_TEMPORARY_DIRECTORY}/usr")
 set(doc_dir "${stage}/share/doc/matinv")
+
+execute_process(COMMAND "${CPACK_MATINV_OBJCOPY}" --remove-section=.comment "${stage}/bin/matinv"
+                COMMAND_ERROR_IS_FATAL ANY)
 
 execute_process(COMMAND gzip -9nf "${stage}/share/man/man1/matinv.1" COMMAND_ERROR_IS_FATAL ANY)
 file(MAKE_DIRECTORY "${doc_dir}")

@@ -1,0 +1,67 @@
+#include "command_line.h"
+
+#include <string_view>
+
+#include "diagnostic_line.h"
+#include "dialogue.h"
+
+namespace {
+
+// Laid out for help2man: a usage line, options, then sections of their own.
+constexpr const char* kHelp =
+    "Usage: matinv\n"
+    "  or:  matinv OPTION\n"
+    "Invert a square matrix typed at the console.\n"
+    "\n"
+    "Asks for the dimension (at most 20) and the elements of a square matrix A,\n"
+    "echoes A, inverts it in single precision by Gauss-Jordan elimination with\n"
+    "partial pivoting, and prints the inverse and the product of A with the\n"
+    "inverse as a check. Then it reads two more characters, so that a console\n"
+    "window stays open until Enter is pressed.\n"
+    "\n"
+    "Options:\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the inverse and the check product were printed\n"
+    "  1  the matrix has no inverse\n"
+    "  2  the results could not be written\n"
+    "  3  a reply was not cleanly a number\n"
+    "  4  the command line was not understood\n"
+    "\n"
+    "Full documentation: man matinv\n";
+
+constexpr const char* kVersion = "matinv " MATINV_VERSION "\n";
+
+int write_and_close(const char* text, std::FILE* out, std::FILE* err) {
+  std::fputs(text, out);
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    std::fputs("matinv: error writing the results\n", err);
+    return EXIT_OUTPUT_ERROR;
+  }
+  return EXIT_COMPLETED;
+}
+
+}  // namespace
+
+int answer_arguments(const char* const* arguments, int count, std::FILE* out, std::FILE* err) {
+  bool help = false;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help") {
+      help = true;
+    } else if (argument != "--version") {
+      // Long enough for any real option, short enough for one line.
+      constexpr std::size_t kQuoted = 40;
+      DiagnosticLine line;
+      line << "matinv: unknown argument \"";
+      line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
+      line << "\". Try 'matinv --help'.";
+      std::fflush(out);
+      std::fputs(line.finish(), err);
+      return EXIT_USAGE;
+    }
+  }
+  return write_and_close(help ? kHelp : kVersion, out, err);
+}
