@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(_WIN32)
+#include <sys/stat.h>
+#elif __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 bool is_space(int c) {
@@ -17,16 +24,33 @@ int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
 int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
 
-// Whether reading `in` now would wait for more input: its buffer is empty
-// and it has not reached its end. glibc's FILE shows its buffer; elsewhere
-// every read counts as one that may wait.
-bool input_would_wait(std::FILE* in) {
-#ifdef __GLIBC__
-  if (in->_IO_read_ptr < in->_IO_read_end) {
-    return false;
-  }
+// Whether reading `in` can ever make the program wait: a regular file
+// cannot, a terminal or a pipe can, and so can a stream of unknown kind.
+bool input_can_wait(std::FILE* in) {
+#if defined(_WIN32)
+  struct _stat status {};
+  const int fd = _fileno(in);
+  return fd < 0 || _fstat(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG;
+#elif __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
+  struct stat status {};
+  const int fd = fileno(in);
+  return fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+#else
+  (void)in;
+  return true;
 #endif
-  return std::feof(in) == 0;
+}
+
+// Reads one character: without taking the stream's lock where POSIX or the
+// Windows runtime offer that, since the program reads from one thread.
+int get_char(std::FILE* in) {
+#if defined(_WIN32)
+  return _getc_nolock(in);
+#elif defined(_POSIX_VERSION)
+  return getc_unlocked(in);
+#else
+  return std::getc(in);
+#endif
 }
 
 // The significant digits of a number's mantissa, kept up to a bound. Beyond
@@ -133,15 +157,15 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 
 }  // namespace
 
+ConsoleInput::ConsoleInput(std::FILE* in, std::FILE* prompts)
+    : in_(in), prompts_(prompts), can_wait_(input_can_wait(in)) {}
+
 int ConsoleInput::next() {
   int c = EOF;
   if (pending_count_ > 0) {
     c = pending_[--pending_count_];
   } else if (!at_end_) {
-    if (input_would_wait(in_)) {
-      std::fflush(prompts_);
-    }
-    c = getc_unlocked(in_);
+    c = get_char(in_);
     // The end stays the end, whatever the C library does after it: a reply
     // may look one character ahead, and that must not wait at a console.
     at_end_ = c == EOF;
@@ -168,7 +192,16 @@ int ConsoleInput::peek() {
   return c;
 }
 
-int ConsoleInput::read_char() { return next(); }
+void ConsoleInput::show_prompts() {
+  if (can_wait_) {
+    std::fflush(prompts_);
+  }
+}
+
+int ConsoleInput::read_char() {
+  show_prompts();
+  return next();
+}
 
 // Skips white space and starts a new reply with the first other character.
 int ConsoleInput::start_reply() {
@@ -362,6 +395,12 @@ bool ConsoleInput::convert_float(float& value) {
   return true;
 }
 
-Reply ConsoleInput::read_int(int& value) { return finish_reply(convert_int(value)); }
+Reply ConsoleInput::read_int(int& value) {
+  show_prompts();
+  return finish_reply(convert_int(value));
+}
 
-Reply ConsoleInput::read_float(float& value) { return finish_reply(convert_float(value)); }
+Reply ConsoleInput::read_float(float& value) {
+  show_prompts();
+  return finish_reply(convert_float(value));
+}

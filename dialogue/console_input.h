@@ -35,15 +35,15 @@ struct ReplyText {
 // a failed conversion stores nothing. Unlike scanf, memory stays bounded for
 // numbers of any length, and a "%d" beyond the range of int saturates.
 //
-// Before it would wait for input, the reader flushes `prompts`, so a prompt
-// is always visible before the program waits for its answer, and output is
-// not flushed while the input already holds the answer.
+// Where the input can make the program wait (a terminal or a pipe, not a
+// regular file), the reader flushes `prompts` before each read, so a prompt
+// is always visible before the program waits for its answer.
 //
 // Characters left unread are kept by the reader itself, so only its own
 // reads see them again.
 class ConsoleInput {
  public:
-  ConsoleInput(std::FILE* in, std::FILE* prompts) : in_(in), prompts_(prompts) {}
+  ConsoleInput(std::FILE* in, std::FILE* prompts);
 
   // Like fscanf(in, "%d", &value), which stores a value where this returns
   // kNumber or kTrailingText.
@@ -59,6 +59,7 @@ class ConsoleInput {
   ReplyText last_reply_text();
 
  private:
+  void show_prompts();
   int next();
   void put_back(int c);
   int peek();
@@ -70,6 +71,7 @@ class ConsoleInput {
 
   std::FILE* in_;
   std::FILE* prompts_;
+  bool can_wait_;
   // Characters put back, the next one to read last.
   static constexpr std::size_t kMaxPending = ReplyText::kMaxLength + 2;
   unsigned char pending_[kMaxPending] = {};
