@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a few whole dialogues of the program under valgrind's memcheck: any
 # invalid access, use of an uninitialised value or leak fails the test.
+# Exits 77, which CTest counts as skipped, where valgrind cannot run the build.
 # Usage: memcheck_test.sh path/to/matinv
 set -uo pipefail
 matinv=$1
@@ -12,6 +13,12 @@ run() {
   printf '%b' "$3" | valgrind --quiet --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=all "$matinv" >/dev/null 2>"$log"
   status=$?
+  # valgrind cannot run every instruction set a -march=native build may use
+  # (AVX-512): that is no finding about the program.
+  if grep -q "unhandled instruction bytes\|Illegal opcode" "$log"; then
+    echo "valgrind cannot run this build's instructions; skipped" >&2
+    exit 77
+  fi
   if [ "$status" -ne "$2" ]; then
     echo "$1: exit status $status, expected $2" >&2
     cat "$log" >&2
