@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "matrix/matrix.h"
+#include "matrix.h"
 
 #ifdef MATINV_BENCH_LAPACK
 extern "C" {

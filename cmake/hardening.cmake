@@ -18,6 +18,11 @@ if(NOT MATINV_SANITIZE AND NOT MATINV_FUZZ)
       list(APPEND matinv_hardening_compile_options ${flag})
     endif()
   endforeach()
+  # Where the C library has no stack protector of its own (Windows), the
+  # flag given to the linker brings in GCC's.
+  if(MATINV_CXX_HAS_fstack_protector_strong)
+    list(APPEND matinv_hardening_link_options -fstack-protector-strong)
+  endif()
 
   # Fortified calls need a C library that provides them (glibc); level 3
   # needs glibc 2.34 and a compiler with __builtin_dynamic_object_size. They

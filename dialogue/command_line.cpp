@@ -34,18 +34,19 @@ constexpr const char* kHelp =
 
 constexpr const char* kVersion = "matinv " MATINV_VERSION "\n";
 
-int write_and_close(const char* text, std::FILE* out, std::FILE* err) {
+ExitStatus write_and_close(const char* text, std::FILE* out, std::FILE* err) {
   std::fputs(text, out);
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    std::fputs("matinv: error writing the results\n", err);
-    return EXIT_OUTPUT_ERROR;
+    write_diagnostic(out, err, "matinv: error writing the results\n");
+    return ExitStatus::kOutputError;
   }
-  return EXIT_COMPLETED;
+  return ExitStatus::kCompleted;
 }
 
 }  // namespace
 
-int answer_arguments(const char* const* arguments, int count, std::FILE* out, std::FILE* err) {
+ExitStatus answer_arguments(const char* const* arguments, int count, std::FILE* out,
+                            std::FILE* err) {
   bool help = false;
   for (int i = 0; i < count; ++i) {
     const std::string_view argument = arguments[i];
@@ -58,9 +59,8 @@ int answer_arguments(const char* const* arguments, int count, std::FILE* out, st
       line << "matinv: unknown argument \"";
       line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
       line << "\". Try 'matinv --help'.";
-      std::fflush(out);
-      std::fputs(line.finish(), err);
-      return EXIT_USAGE;
+      write_diagnostic(out, err, line.finish());
+      return ExitStatus::kUsage;
     }
   }
   return write_and_close(help ? kHelp : kVersion, out, err);

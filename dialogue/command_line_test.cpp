@@ -1,43 +1,34 @@
-#include "dialogue/command_line.h"
+#include "command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
+#include "test_files.h"
 
 namespace {
 
 struct Answer {
   std::string out;
   std::string err;
-  int status;
+  ExitStatus status;
 };
 
-Answer answer(const std::vector<const char*>& arguments, std::FILE* out = nullptr) {
-  char* out_text = nullptr;
-  char* err_text = nullptr;
-  std::size_t out_size = 0;
-  std::size_t err_size = 0;
-  std::FILE* captured_out = out != nullptr ? out : open_memstream(&out_text, &out_size);
-  std::FILE* err = open_memstream(&err_text, &err_size);
-  const int status =
-      answer_arguments(arguments.data(), static_cast<int>(arguments.size()), captured_out, err);
-  std::fclose(captured_out);
-  std::fclose(err);
-  Answer result{out_text != nullptr ? std::string(out_text, out_size) : "",
-                std::string(err_text, err_size), status};
-  std::free(out_text);
-  std::free(err_text);
-  return result;
+// Answers `arguments`, capturing both output streams.
+Answer answer(const std::vector<const char*>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const ExitStatus status =
+      answer_arguments(arguments.data(), static_cast<int>(arguments.size()), out, err);
+  return {read_back(out), read_back(err), status};
 }
 
 TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
   const Answer help = answer({"--help"});
-  EXPECT_EQ(help.status, EXIT_COMPLETED);
+  EXPECT_EQ(help.status, ExitStatus::kCompleted);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage: matinv\n")) << help.out;
   for (const char* part :
@@ -51,7 +42,7 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
   const Answer version = answer({"--version"});
   EXPECT_EQ(version.out, "matinv " MATINV_VERSION "\n");
   EXPECT_EQ(version.err, "");
-  EXPECT_EQ(version.status, EXIT_COMPLETED);
+  EXPECT_EQ(version.status, ExitStatus::kCompleted);
 }
 
 TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
@@ -75,16 +66,20 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
     const Answer refused = answer(c.arguments);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, c.expected_err);
-    EXPECT_EQ(refused.status, EXIT_USAGE);
+    EXPECT_EQ(refused.status, ExitStatus::kUsage);
   }
 }
 
 TEST(CommandLineTest, FailsWhenTheAnswerCannotBeWritten) {
   std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  const Answer answered = answer({"--help"}, full);
-  EXPECT_EQ(answered.err, "matinv: error writing the results\n");
-  EXPECT_EQ(answered.status, EXIT_OUTPUT_ERROR);
+  if (full == nullptr) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(answer_arguments(std::vector<const char*>{"--help"}.data(), 1, full, err),
+            ExitStatus::kOutputError);
+  EXPECT_EQ(read_back(err), "matinv: error writing the results\n");
+  std::fclose(full);
 }
 
 }  // namespace

@@ -4,7 +4,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
+
+// Writes the diagnostic `line` on `err` once what `out` holds so far has gone
+// out, so that on a console the line stands where it belongs, and at once,
+// since not every C library leaves the error stream unbuffered.
+inline void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
+  std::fflush(out);
+  std::fputs(line, err);
+  std::fflush(err);
+}
 
 // One diagnostic line under construction, in storage of its own; text
 // beyond its room is dropped, so outside text cannot make it overflow.

@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "console_input.h"
+#include "diagnostic_line.h"
 #include "element_format.h"
 #include "input_problem.h"
-#include "matrix/matrix.h"
+#include "matrix.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ constexpr const char* kCheckBanner =
     "\n\n******************************\n"
     "Multiplication of matrix A and inverse matrix of A is :\n";
 constexpr const char* kClosingLine = "###### end of inverse matrix ######";
-
-// Writes one line on `err` once what `out` holds so far has gone out, so that
-// on a console the line stands where it belongs.
-void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
-  std::fflush(out);
-  std::fputs(line, err);
-}
 
 // Asks for the dimension until the reply fits the storage. A failed read
 // gives 0, which makes every later loop run zero times.
@@ -97,20 +91,6 @@ void copy_matrix(const Matrix& from, Matrix& to, int n) {
   }
 }
 
-// product := a * b, the running sum rounded to float after every term.
-void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      product[i][j] = 0.0F;
-      for (int k = 0; k < n; ++k) {
-        product[i][j] =
-            static_cast<float>(static_cast<double>(a[i][k]) * static_cast<double>(b[k][j]) +
-                               static_cast<double>(product[i][j]));
-      }
-    }
-  }
-}
-
 // Warns, in one line, when the printed results cannot be trusted: they hold
 // infinities or NaNs, or A is so ill-conditioned (condition number in the
 // 1-norm at least 1/FLT_EPSILON) that the inverse may have no correct digit.
@@ -121,7 +101,7 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "matinv: warning: the results contain values that are not finite numbers\n");
     return;
   }
-  const double condition = norm_1(a, n) * norm_1(inverse, n);
+  const double condition = condition_estimate(a, inverse, n);
   if (!std::isfinite(condition) || condition >= 1.0 / static_cast<double>(FLT_EPSILON)) {
     char line[120];
     std::snprintf(line, sizeof line,
@@ -143,7 +123,7 @@ void close_dialogue(ConsoleInput& input, std::FILE* out) {
 
 }  // namespace
 
-int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
+ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   // Zeroed so that a failed read leaves a defined 0.
   Matrix a{};
   Matrix work{};
@@ -158,12 +138,12 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   std::fputs(kEnteredBanner, out);
   write_matrix(out, a, n);
   copy_matrix(a, work, n);
-  int status = EXIT_COMPLETED;
+  ExitStatus status = ExitStatus::kCompleted;
   if (problem.found()) {
     DiagnosticLine line;
     problem.describe(n, line);
     write_diagnostic(out, err, line.finish());
-    status = EXIT_INPUT_PROBLEM;
+    status = ExitStatus::kInputProblem;
   }
 
   if (inverse_matrix(work, inverse, n)) {
@@ -175,13 +155,13 @@ int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
     warn_if_untrustworthy(out, err, a, inverse, check, n);
   } else {
     write_diagnostic(out, err, "matinv: matrix A is singular and has no inverse\n");
-    status = status == EXIT_COMPLETED ? EXIT_SINGULAR : status;
+    status = status == ExitStatus::kCompleted ? ExitStatus::kSingular : status;
   }
 
   close_dialogue(input, out);
   if (std::ferror(out) != 0) {
-    std::fputs("matinv: error writing the results\n", err);
-    return EXIT_OUTPUT_ERROR;
+    write_diagnostic(out, err, "matinv: error writing the results\n");
+    return ExitStatus::kOutputError;
   }
   return status;
 }

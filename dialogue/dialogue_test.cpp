@@ -1,42 +1,30 @@
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "matrix.h"
+#include "test_files.h"
 
 namespace {
 
 struct Outcome {
   std::string out;
   std::string err;
-  int status;
+  ExitStatus status;
 };
-
-// Reads back and releases a stream opened by open_memstream.
-std::string take(std::FILE* stream, char*& buffer, std::size_t& size) {
-  std::fclose(stream);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
 
 // Runs a whole dialogue in-process on `input`, capturing both output streams.
 Outcome run(const std::string& input) {
-  std::FILE* in = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  char* out_buffer = nullptr;
-  char* err_buffer = nullptr;
-  std::size_t out_size = 0;
-  std::size_t err_size = 0;
-  std::FILE* out = open_memstream(&out_buffer, &out_size);
-  std::FILE* err = open_memstream(&err_buffer, &err_size);
-  const int status = run_dialogue(in, out, err);
+  std::FILE* in = file_holding(input);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const ExitStatus status = run_dialogue(in, out, err);
   std::fclose(in);
-  return {take(out, out_buffer, out_size), take(err, err_buffer, err_size), status};
+  return {read_back(out), read_back(err), status};
 }
 
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
@@ -103,7 +91,7 @@ TEST(DialogueTest, PrintsTheDocumentedExampleExactly) {
             "     0.000      1.000 \n"
             "###### end of inverse matrix ######");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+  EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
 }
 
 TEST(DialogueTest, PrintsExactTranscripts) {
@@ -138,8 +126,36 @@ TEST(DialogueTest, PrintsExactTranscripts) {
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, c.expected_out);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+    EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
   }
+}
+
+TEST(DialogueTest, PrintsAWholeTwentyByTwentyTranscript) {
+  // A[i][19-i] holds 0.5, 1, 2 or 4, every other element 0. The inverse has
+  // the reciprocal of A[i][19-i] at [19-i][i], and everything is exact.
+  constexpr int n = MAX_DIM;
+  const char* const values[] = {"0.5", "1", "2", "4"};
+  const char* const shown[] = {"     0.500 ", "     1.000 ", "     2.000 ", "     4.000 "};
+  const char* const reciprocals[] = {"     2.000 ", "     1.000 ", "     0.500 ", "     0.250 "};
+  std::string input = std::to_string(n) + "\n";
+  std::vector<std::string> entered(n);
+  std::vector<std::string> inverse(n);
+  std::vector<std::string> check(n);
+  for (int i = 0; i < n; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    for (int j = 0; j < n; ++j) {
+      const bool on_anti_diagonal = j == n - 1 - i;
+      input += on_anti_diagonal ? values[i % 4] : "0";
+      input += j + 1 < n ? " " : "\n";
+      entered[row] += on_anti_diagonal ? shown[i % 4] : "     0.000 ";
+      inverse[row] += on_anti_diagonal ? reciprocals[j % 4] : "     0.000 ";
+      check[row] += i == j ? "     1.000 " : "     0.000 ";
+    }
+  }
+  const Outcome outcome = run(input + "\n");
+  EXPECT_EQ(outcome.out, transcript(n, entered, inverse, check));
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
 }
 
 TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
@@ -161,7 +177,7 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, run(c.equivalent).out);
     EXPECT_EQ(outcome.err.find("matinv: "), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.status, EXIT_INPUT_PROBLEM);
+    EXPECT_NE(outcome.status, ExitStatus::kInputProblem);
   }
 }
 
@@ -234,7 +250,7 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, run(c.equivalent).out);
     EXPECT_EQ(outcome.err, c.expected_err);
-    EXPECT_EQ(outcome.status, EXIT_INPUT_PROBLEM);
+    EXPECT_EQ(outcome.status, ExitStatus::kInputProblem);
   }
 }
 
@@ -245,7 +261,7 @@ TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
   EXPECT_EQ(outcome.err,
             "matinv: dimension 25 is too large; the largest is 20\n"
             "matinv: dimension 21 is too large; the largest is 20\n");
-  EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+  EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
 
   // A repeated question left unanswered reads as 0.
   const Outcome unanswered = run("100\n");
@@ -253,7 +269,7 @@ TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
   EXPECT_EQ(unanswered.err,
             "matinv: dimension 100 is too large; the largest is 20\n"
             "matinv: the dimension: the input ended before a reply; there are no elements\n");
-  EXPECT_EQ(unanswered.status, EXIT_INPUT_PROBLEM);
+  EXPECT_EQ(unanswered.status, ExitStatus::kInputProblem);
 }
 
 TEST(DialogueTest, ReportsASingularMatrix) {
@@ -272,7 +288,7 @@ TEST(DialogueTest, ReportsASingularMatrix) {
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, c.expected_out);
     EXPECT_EQ(outcome.err, "matinv: matrix A is singular and has no inverse\n");
-    EXPECT_EQ(outcome.status, EXIT_SINGULAR);
+    EXPECT_EQ(outcome.status, ExitStatus::kSingular);
   }
 }
 
@@ -331,7 +347,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
     } else {
       EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
     }
-    EXPECT_EQ(outcome.status, EXIT_COMPLETED);
+    EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
   }
 }
 
@@ -352,31 +368,42 @@ TEST(DialogueTest, WarningLeavesStandardOutputAsItIs) {
 }
 
 TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {
-  // The closing reads take "\n" and "z"; "rest" stays unread.
-  std::FILE* in = std::tmpfile();
-  std::fputs("1\n5\nzrest", in);
-  std::rewind(in);
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  ASSERT_NE(sink, nullptr);
-  EXPECT_EQ(run_dialogue(in, sink, sink), EXIT_COMPLETED);
-  char rest[8] = {};
-  EXPECT_EQ(std::fread(rest, 1, sizeof rest - 1, in), 4U);
-  EXPECT_STREQ(rest, "rest");
-  std::fclose(sink);
-  std::fclose(in);
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string unread;
+  };
+  const std::vector<Case> cases = {
+      // The line feed after the last element, and one more character.
+      {"line feed and a letter", "1\n5\nzrest", "rest"},
+      // A last line that ends in a space: the space and the line feed answer
+      // the closing reads, so the run ends without waiting for another line.
+      {"space before the line feed", "1\n5 \nrest", "rest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* in = file_holding(c.input);
+    std::FILE* sink = std::tmpfile();
+    EXPECT_EQ(run_dialogue(in, sink, sink), ExitStatus::kCompleted);
+    std::fclose(sink);
+    std::string rest;
+    for (int ch = std::fgetc(in); ch != EOF; ch = std::fgetc(in)) {
+      rest += static_cast<char>(ch);
+    }
+    EXPECT_EQ(rest, c.unread);
+    std::fclose(in);
+  }
 }
 
 TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
-  std::FILE* in = std::tmpfile();
-  std::fputs("1\n5\n", in);
-  std::rewind(in);
   std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  char* err_buffer = nullptr;
-  std::size_t err_size = 0;
-  std::FILE* err = open_memstream(&err_buffer, &err_size);
-  EXPECT_EQ(run_dialogue(in, full, err), EXIT_OUTPUT_ERROR);
-  EXPECT_EQ(take(err, err_buffer, err_size), "matinv: error writing the results\n");
+  if (full == nullptr) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  std::FILE* in = file_holding("1\n5\n");
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(run_dialogue(in, full, err), ExitStatus::kOutputError);
+  EXPECT_EQ(read_back(err), "matinv: error writing the results\n");
   std::fclose(full);
   std::fclose(in);
 }

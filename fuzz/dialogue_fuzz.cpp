@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dialogue/dialogue.h"
+#include "dialogue.h"
 
 namespace {
 
@@ -33,14 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* err = open_memstream(&err_text, &err_size);
   require(in != nullptr && out != nullptr && err != nullptr, "cannot open streams");
 
-  const int status = run_dialogue(in, out, err);
+  const ExitStatus status = run_dialogue(in, out, err);
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
 
   const std::string_view output(out_text, out_size);
   const std::string_view diagnostics(err_text, err_size);
-  require(status == EXIT_COMPLETED || status == EXIT_SINGULAR || status == EXIT_INPUT_PROBLEM,
+  require(status == ExitStatus::kCompleted || status == ExitStatus::kSingular ||
+              status == ExitStatus::kInputProblem,
           "undefined exit status");
   require(output.starts_with("Enter the dimension of matrix : "), "first prompt missing");
   require(output.ends_with("###### end of inverse matrix ######"), "closing line missing");
@@ -49,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "element beyond A[20,20] asked for");
   const bool said_singular =
       diagnostics.find("matinv: matrix A is singular") != std::string_view::npos;
-  require(status != EXIT_SINGULAR || said_singular, "singular status without its message");
-  require(status != EXIT_COMPLETED || !said_singular, "singular message with status 0");
+  require(status != ExitStatus::kSingular || said_singular, "singular status without its message");
+  require(status != ExitStatus::kCompleted || !said_singular, "singular message with status 0");
   const bool told_input_problem =
       diagnostics.find("matinv: A[") != std::string_view::npos ||
       diagnostics.find("matinv: the dimension") != std::string_view::npos;
-  require((status == EXIT_INPUT_PROBLEM) == told_input_problem,
+  require((status == ExitStatus::kInputProblem) == told_input_problem,
           "status and input-problem message disagree");
   require(diagnostics.empty() || diagnostics.ends_with('\n'), "diagnostic without line feed");
   std::free(out_text);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "matrix/matrix.h"
+#include "matrix.h"
 
 namespace {
 

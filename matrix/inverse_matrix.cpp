@@ -1,8 +1,10 @@
+#include <cassert>
 #include <utility>
 
 #include "matrix.h"
 
 int find_pivot_row(const Matrix& work, int k, int n) {
+  assert(n <= MAX_DIM);
   int pivot_row = -1;
   float best = 0.0F;
   for (int i = k; i < n; ++i) {
@@ -62,13 +64,14 @@ void subtract_scaled_row(float* __restrict row, float factor,
 // them. Every element of `inverse` is updated, since the signs of its zeros
 // are printed.
 //
-// With GCC on x86-64, a clone for AVX2 processors is chosen at load time;
-// the float-to-double arithmetic gives the same bits in every clone.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
-    !defined(MATINV_NO_TARGET_CLONES)
+// Where the build supports it (see CMakeLists.txt), a clone for AVX2
+// processors is chosen at load time; the float-to-double arithmetic gives
+// the same bits in every clone.
+#if defined(MATINV_TARGET_CLONES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 bool inverse_matrix(Matrix& work, Matrix& inverse, int n) {
+  assert(n <= MAX_DIM);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       inverse[i][j] = i == j ? 1.0F : 0.0F;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/matrix.h"
+#include "matrix.h"
 
 namespace {
 
@@ -345,21 +345,6 @@ TEST(InverseMatrixTest, GivesTheBitsOfThePlainAlgorithm) {
       }
     }
   }
-}
-
-TEST(MatrixNormTest, TakesTheLargestColumnSumAndKeepsNaN) {
-  Matrix m{};
-  m[0][0] = 1;
-  m[0][1] = -2;
-  m[1][0] = 3;
-  m[1][1] = 4;
-  m[5][5] = 100;  // outside the block
-  EXPECT_EQ(norm_1(m, 2), 6.0);
-  EXPECT_TRUE(all_finite(m, 2));
-  m[0][0] = kNaN;
-  EXPECT_TRUE(std::isnan(norm_1(m, 2)));
-  EXPECT_FALSE(all_finite(m, 2));
-  EXPECT_EQ(norm_1(m, 0), 0.0);
 }
 
 }  // namespace

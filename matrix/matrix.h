@@ -1,6 +1,14 @@
 #ifndef MATINV_MATRIX_MATRIX_H
 #define MATINV_MATRIX_MATRIX_H
 
+#include <cfloat>
+
+// Every result is specified to the bit, with each expression on floats
+// evaluated in double where the code says so and rounded where it says so.
+// A compiler that evaluates float expressions in a wider type (x87) would
+// round elsewhere.
+static_assert(FLT_EVAL_METHOD == 0, "floating-point expressions must be evaluated in their type");
+
 // Capacity of a matrix in rows and in columns.
 inline constexpr int MAX_DIM = 20;
 
@@ -35,13 +43,27 @@ bool inverse_matrix(Matrix& work, Matrix& inverse, int n);
 // Returns the row from `k` to n-1 whose element in column `k` of `work` has
 // the largest magnitude, the upper one among equals, or -1 when all of them
 // are zero. A NaN candidate is always taken, and so is the one after it.
+// n <= MAX_DIM.
 int find_pivot_row(const Matrix& work, int k, int n);
 
+// Sets `product` to a * b, element by element: the running sum of each
+// element starts at +0 and takes the terms k = 0 ... n-1 in order, each term
+// added in double precision and the sum rounded to float after every term.
+// Only the leading n x n blocks are read or written; n <= MAX_DIM.
+void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n);
+
 // Returns the 1-norm of the leading n x n block of `m`, the largest sum of
-// magnitudes of a column, summed in double precision.
+// magnitudes of a column, summed in double precision. A NaN anywhere gives a
+// NaN. n <= MAX_DIM.
 double norm_1(const Matrix& m, int n);
 
-// Returns whether every element of the leading n x n block of `m` is finite.
+// Returns the condition number of `a` in the 1-norm as estimated from its
+// computed inverse: norm_1(a) * norm_1(inverse), in double precision. n <=
+// MAX_DIM.
+double condition_estimate(const Matrix& a, const Matrix& inverse, int n);
+
+// Returns whether every element of the leading n x n block of `m` is
+// finite. n <= MAX_DIM.
 bool all_finite(const Matrix& m, int n);
 
 #endif  // MATINV_MATRIX_MATRIX_H

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "matrix.h"
 
 double norm_1(const Matrix& m, int n) {
+  assert(n <= MAX_DIM);
   double largest = 0.0;
   for (int j = 0; j < n; ++j) {
     double column_sum = 0.0;
@@ -16,13 +18,6 @@ double norm_1(const Matrix& m, int n) {
   return largest;
 }
 
-bool all_finite(const Matrix& m, int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      if (!std::isfinite(m[i][j])) {
-        return false;
-      }
-    }
-  }
-  return true;
+double condition_estimate(const Matrix& a, const Matrix& inverse, int n) {
+  return norm_1(a, n) * norm_1(inverse, n);
 }

@@ -1,5 +1,5 @@
-#ifndef MATINV_DIALOGUE_CONSOLE_INPUT_H
-#define MATINV_DIALOGUE_CONSOLE_INPUT_H
+#ifndef MATINV_NUMBER_TEXT_CONSOLE_INPUT_H
+#define MATINV_NUMBER_TEXT_CONSOLE_INPUT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +29,24 @@ struct ReplyText {
   bool cut = false;
 };
 
-// Reads numbers from a stream the way scanf's "%d" and "%f" do, character for
-// character: white space is skipped, the longest text that starts a number is
-// consumed, the first character that cannot continue it is left unread, and
-// a failed conversion stores nothing. Unlike scanf, memory stays bounded for
-// numbers of any length, and a "%d" beyond the range of int saturates.
+// Reads numbers from a stream as scanf's "%d" and "%f" read them (in glibc's
+// reading of C99), character for character:
+//   - Consumed: white space (space, \t, \n, \v, \f, \r), then the longest
+//     text that is a number or the start of one. For "%d": a sign, decimal
+//     digits. For "%f": a sign, then decimal digits with a point and an
+//     exponent (e, a sign, digits), or 0x, hexadecimal digits with a point
+//     and a binary exponent (p, a sign, digits), or inf, infinity or nan in
+//     any case; each part after the first digit optional.
+//   - Left unread: the first character that cannot continue the number. A
+//     character that breaks a word ("nax") is consumed with it, and so is a
+//     sign or a point read before a character that is no digit.
+//   - Stored: the value rounded to the nearest float, ties to even, or an
+//     infinity or a zero beyond the range of float; for "%d", saturated to
+//     the range of int. A failed read stores nothing.
+// Numbers of any length are read in bounded memory. The scanning and the
+// common short decimals are the reader's own; other numbers are rounded by
+// strtof on text the reader builds, which glibc, musl and MinGW-w64 round
+// correctly. So the same text gives the same values on every C library.
 //
 // Where the input can make the program wait (a terminal or a pipe, not a
 // regular file), the reader flushes `prompts` before each read, so a prompt
@@ -82,4 +95,4 @@ class ConsoleInput {
   std::int64_t reply_length_ = 0;
 };
 
-#endif  // MATINV_DIALOGUE_CONSOLE_INPUT_H
+#endif  // MATINV_NUMBER_TEXT_CONSOLE_INPUT_H

@@ -1,4 +1,4 @@
-#include "dialogue/element_format.h"
+#include "element_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,16 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+#if defined(__GLIBC__)
+#define SKIP_UNLESS_GLIBC()
+#else
+#define SKIP_UNLESS_GLIBC() GTEST_SKIP() << "the reference is glibc's printf"
+#endif
 
 std::string formatted(float value) {
   char field[kElementFieldMax];
@@ -28,6 +35,7 @@ std::string with_printf(float value) {
 }
 
 TEST(ElementFormatTest, WritesWhatPrintfWrites) {
+  SKIP_UNLESS_GLIBC();
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<float> cases = {
       0.0F,
@@ -67,12 +75,36 @@ TEST(ElementFormatTest, WritesWhatPrintfWrites) {
   }
 }
 
+TEST(ElementFormatTest, WritesTheSameTextOnEveryCLibrary) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<float, std::string>> cases = {
+      {0.6F, "     0.600 "},
+      {-0.0F, "    -0.000 "},
+      {-1.5e-8F, "    -0.000 "},
+      // Halfway at the fourth decimal: ties go to even.
+      {0.0625F, "     0.062 "},
+      {0.1875F, "     0.188 "},
+      {12345678.0F, "12345678.000 "},
+      // From 2^40 up, where every float is an integer, and the largest.
+      {1099511627776.0F, "1099511627776.000 "},
+      {-3.4028235e38F, "-340282346638528859811704183484516925440.000 "},
+      {1e30F, "1000000015047466219876688855040.000 "},
+      {inf, "       inf "},
+      {-inf, "      -inf "},
+  };
+  for (const auto& [value, expected] : cases) {
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(formatted(value), expected);
+  }
+}
+
 TEST(ElementFormatTest, WritesEveryNaNWithoutSign) {
   EXPECT_EQ(formatted(-std::numeric_limits<float>::quiet_NaN()), "       nan ");
   EXPECT_EQ(formatted(std::bit_cast<float>(0xFFC00001U)), "       nan ");
 }
 
 TEST(ElementFormatTest, WritesWhatPrintfWritesForRandomBitPatterns) {
+  SKIP_UNLESS_GLIBC();
   std::mt19937 generator(3);
   std::uniform_int_distribution<std::uint32_t> any_bits;
   // Exponents from 2^-40 to 2^44, where rounding and widening happen.

@@ -1,22 +1,32 @@
-// The reader must consume, leave and store exactly what the C library's
-// fscanf does for "%d" and "%f"; these tests compare the two side by side.
+// The reader must consume, leave and store exactly what glibc's fscanf does
+// for "%d" and "%f": most tests compare the two side by side, and are
+// skipped on other C libraries, whose scanf is not the reference. The
+// tables with their own expected values run everywhere.
 
-#include "dialogue/console_input.h"
+#include "console_input.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+#if defined(__GLIBC__)
+#define SKIP_UNLESS_GLIBC()
+#else
+#define SKIP_UNLESS_GLIBC() GTEST_SKIP() << "the reference is glibc's scanf"
+#endif
+
 struct ReadResult {
   bool stored;
-  std::uint32_t bits;  // of the float, or the int
+  std::uint32_t bits;  // of the float or the int, the sentinel where nothing was stored
   std::string unread;
 
   bool operator==(const ReadResult&) const = default;
@@ -27,45 +37,61 @@ std::ostream& operator<<(std::ostream& os, const ReadResult& r) {
             << ", unread \"" << r.unread << "\"}";
 }
 
-std::string rest_of(std::FILE* stream) {
-  std::string rest;
-  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
-    rest += static_cast<char>(c);
-  }
-  std::fclose(stream);
-  return rest;
-}
-
-std::FILE* stream_of(std::string& text) { return fmemopen(text.data(), text.size(), "r"); }
-
+// A value no read of the tests stores, so that a read that stores nothing
+// shows: a NaN with a payload no conversion produces, and an odd int.
 template <typename Number>
-ReadResult with_scanf(std::string text, const char* conversion) {
-  std::FILE* in = stream_of(text);
-  Number value{};
-  const bool stored = std::fscanf(in, conversion, &value) == 1;
-  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, rest_of(in)};
-}
-
-template <typename Number>
-ReadResult with_reader(std::string text) {
-  std::FILE* in = stream_of(text);
-  std::FILE* sink = std::fopen("/dev/null", "w");
-  ConsoleInput input(in, sink);
-  Number value{};
-  bool stored = false;
+Number sentinel() {
   if constexpr (std::is_same_v<Number, float>) {
-    stored = stored_a_number(input.read_float(value));
+    return std::bit_cast<float>(0x7FA5A5A5U);
   } else {
-    stored = stored_a_number(input.read_int(value));
+    return -123456789;
   }
-  // What the reader left unread, it reads next.
+}
+
+// A temporary file holding `text`, ready to be read.
+std::FILE* stream_of(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  return file;
+}
+
+template <typename Number>
+ReadResult with_scanf(const std::string& text, const char* conversion) {
+  std::FILE* in = stream_of(text);
+  Number value = sentinel<Number>();
+  const bool stored = std::fscanf(in, conversion, &value) == 1;
   std::string unread;
-  for (int c = input.read_char(); c != EOF; c = input.read_char()) {
+  for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
     unread += static_cast<char>(c);
   }
-  std::fclose(sink);
   std::fclose(in);
-  return {stored, stored ? std::bit_cast<std::uint32_t>(value) : 0, unread};
+  return {stored, std::bit_cast<std::uint32_t>(value), unread};
+}
+
+// Reads what `reader` left unread.
+std::string rest_of(ConsoleInput& reader) {
+  std::string unread;
+  for (int c = reader.read_char(); c != EOF; c = reader.read_char()) {
+    unread += static_cast<char>(c);
+  }
+  return unread;
+}
+
+template <typename Number>
+ReadResult with_reader(const std::string& text) {
+  std::FILE* in = stream_of(text);
+  ConsoleInput reader(in, stdout);
+  Number value = sentinel<Number>();
+  bool stored = false;
+  if constexpr (std::is_same_v<Number, float>) {
+    stored = stored_a_number(reader.read_float(value));
+  } else {
+    stored = stored_a_number(reader.read_int(value));
+  }
+  const std::string unread = rest_of(reader);
+  std::fclose(in);
+  return {stored, std::bit_cast<std::uint32_t>(value), unread};
 }
 
 // Random text over the characters that can start or stop a number.
@@ -80,6 +106,7 @@ std::string random_text(std::mt19937& generator, const std::string& alphabet, in
 }
 
 TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
+  SKIP_UNLESS_GLIBC();
   const std::vector<std::string> cases = {
       "1",
       "  -2.5\n",
@@ -170,6 +197,7 @@ TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
 }
 
 TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
+  SKIP_UNLESS_GLIBC();
   std::mt19937 generator(7);
   const std::string float_alphabet = "0123456789012345678901234567890+-..eExXpPnNaAiIfFtTyY \n";
   const std::string int_alphabet = "0123456789+-x. \n";
@@ -187,6 +215,7 @@ TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
 }
 
 TEST(ConsoleInputTest, ReadsShortDecimalsAsScanfDoes) {
+  SKIP_UNLESS_GLIBC();
   std::mt19937 generator(5);
   std::uniform_int_distribution<int> digit(0, 9);
   std::uniform_int_distribution<int> length(1, 9);
@@ -213,6 +242,7 @@ TEST(ConsoleInputTest, ReadsShortDecimalsAsScanfDoes) {
 }
 
 TEST(ConsoleInputTest, RoundsLongNumbersAsScanfDoes) {
+  SKIP_UNLESS_GLIBC();
   // Mantissas longer than the digits the reader keeps, where only a digit far
   // down decides the rounding.
   std::mt19937 generator(11);
@@ -265,8 +295,6 @@ TEST(ConsoleInputTest, ReadsAMillionDigitNumber) {
   EXPECT_EQ(result.unread, " 7");
 }
 
-}  // namespace
-
 TEST(ConsoleInputTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
   // Ten million digits move the point as far as the exponent moves it back.
   std::string zeros;
@@ -281,6 +309,41 @@ TEST(ConsoleInputTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
     EXPECT_TRUE(result.stored);
     EXPECT_EQ(result.bits, std::bit_cast<std::uint32_t>(expected));
   }
+}
+
+TEST(ConsoleInputTest, ReadsEveryNumberForm) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string text;
+    float expected;
+    std::string unread;
+  };
+  const std::vector<Case> cases = {
+      {"12", 12.0F, ""},
+      {"-0.5x", -0.5F, "x"},
+      {"3.", 3.0F, ""},
+      {".25", 0.25F, ""},
+      {"1e-3", 1e-3F, ""},
+      {"2.5E+4", 25000.0F, ""},
+      {"0x1.8p3", 12.0F, ""},
+      {"-0X.8", -0.5F, ""},
+      {"INF", inf, ""},
+      {"-Infinity", -inf, ""},
+      {"0.1", 0.1F, ""},
+      {"3.4028236e38", inf, ""},
+      {"1e-46", 0.0F, ""},
+      // A decimal comma is not part of a number.
+      {"6,5", 6.0F, ",5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ReadResult result = with_reader<float>(c.text);
+    EXPECT_EQ(result, (ReadResult{true, std::bit_cast<std::uint32_t>(c.expected), c.unread}));
+  }
+  const ReadResult nan = with_reader<float>("nAn");
+  EXPECT_TRUE(nan.stored);
+  EXPECT_TRUE(std::isnan(std::bit_cast<float>(nan.bits)));
+  EXPECT_NE(nan.bits, std::bit_cast<std::uint32_t>(sentinel<float>()));
 }
 
 TEST(ConsoleInputTest, TellsHowAReplyEnded) {
@@ -309,21 +372,20 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.input + "\"");
-    std::string input = c.input;
-    std::FILE* in = input.empty() ? std::fopen("/dev/null", "r") : stream_of(input);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    ConsoleInput reader(in, sink);
-    float value = -1.0F;
-    EXPECT_EQ(reader.read_float(value), c.reply);
+    std::FILE* in = stream_of(c.input);
+    ConsoleInput reader(in, stdout);
+    float value = sentinel<float>();
+    const Reply reply = reader.read_float(value);
+    EXPECT_EQ(reply, c.reply);
+    if (!stored_a_number(reply)) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
+                std::bit_cast<std::uint32_t>(sentinel<float>()))
+          << "a failed read stored something";
+    }
     const ReplyText text = reader.last_reply_text();
     EXPECT_EQ(std::string(text.chars, text.length), c.quoted);
     EXPECT_FALSE(text.cut);
-    std::string unread;
-    for (int ch = reader.read_char(); ch != EOF; ch = reader.read_char()) {
-      unread += static_cast<char>(ch);
-    }
-    EXPECT_EQ(unread, c.unread);
-    std::fclose(sink);
+    EXPECT_EQ(rest_of(reader), c.unread);
     std::fclose(in);
   }
 }
@@ -333,21 +395,16 @@ TEST(ConsoleInputTest, QuotesALongReplyShortened) {
   // them or only looked at them, and nothing of them is lost.
   for (const std::string& input : {std::string(30, '7') + "x 1", std::string(30, 'z') + " 1"}) {
     SCOPED_TRACE(input);
-    std::string text = input;
-    std::FILE* in = stream_of(text);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    ConsoleInput reader(in, sink);
+    std::FILE* in = stream_of(input);
+    ConsoleInput reader(in, stdout);
     float value = 0.0F;
     (void)reader.read_float(value);
     const ReplyText quoted = reader.last_reply_text();
     EXPECT_EQ(std::string(quoted.chars, quoted.length), input.substr(0, ReplyText::kMaxLength));
     EXPECT_TRUE(quoted.cut);
-    std::string rest;
-    for (int ch = reader.read_char(); ch != EOF; ch = reader.read_char()) {
-      rest += static_cast<char>(ch);
-    }
-    EXPECT_EQ(rest, input[0] == '7' ? "x 1" : input);
-    std::fclose(sink);
+    EXPECT_EQ(rest_of(reader), input[0] == '7' ? "x 1" : input);
     std::fclose(in);
   }
 }
+
+}  // namespace

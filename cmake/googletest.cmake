@@ -1,0 +1,19 @@
+# Finds GoogleTest, or builds it from source with the project's compiler and
+# C++ library (needed for libc++ and for Windows). Without it the program is
+# built and its tests are not: MATINV_TESTS says which.
+if(MATINV_GTEST_SOURCE_DIR)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${MATINV_GTEST_SOURCE_DIR} googletest EXCLUDE_FROM_ALL SYSTEM)  # defines GTest::gtest_main
+else()
+  find_package(GTest)
+endif()
+
+if(TARGET GTest::gtest_main)
+  set(MATINV_TESTS ON)
+  include(GoogleTest)
+else()
+  set(MATINV_TESTS OFF)
+  message(WARNING "GoogleTest was not found: the program is built, its tests are not. To build "
+                  "and run them, install GoogleTest (Debian: apt-get install libgtest-dev).")
+endif()
