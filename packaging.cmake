@@ -1,4 +1,13 @@
-# Debian package of the program and its manual page: cpack -G DEB.
+# Packages: on Windows a ZIP of the program, the README and the licence;
+# elsewhere a Debian package of the program and its manual page.
+if(WIN32)
+  install(FILES README.md LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME matinv-${PROJECT_VERSION}-win64)
+  include(CPack)
+  return()
+endif()
+
 set(CPACK_PACKAGE_NAME matinv)
 set(CPACK_PACKAGE_VENDOR "The matinv authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "invert a square matrix typed at the console")

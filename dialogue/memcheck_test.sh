@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Runs a few whole dialogues of the program under valgrind's memcheck: any
-# invalid access, use of an uninitialised value or leak fails the test.
+# invalid access, use of an uninitialised value or leak fails the test, but
+# for the C++ runtime's own pool that memcheck.supp names.
 # Exits 77, which CTest counts as skipped, where valgrind cannot run the build.
 # Usage: memcheck_test.sh path/to/matinv
 set -uo pipefail
 matinv=$1
+suppressions=$(dirname "$0")/memcheck.supp
 failed=0
 
 # run NAME EXPECTED_STATUS INPUT
 run() {
   local status
   printf '%b' "$3" | valgrind --quiet --error-exitcode=99 --leak-check=full \
-    --errors-for-leak-kinds=all "$matinv" >/dev/null 2>"$log"
+    --errors-for-leak-kinds=all --suppressions="$suppressions" "$matinv" >/dev/null 2>"$log"
   status=$?
   # valgrind cannot run every instruction set a -march=native build may use
   # (AVX-512): that is no finding about the program.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -76,8 +77,8 @@ char* write_number(float value, char* end) {
   std::uint32_t mantissa = bits & 0x7FFFFF;
   char* start = end;
   if (biased_exponent == 0xFF) {
-    start -= 3;
-    std::memcpy(start, mantissa != 0 ? "nan" : "inf", 3);
+    const std::string_view word = mantissa != 0 ? "nan" : "inf";
+    start = std::copy_backward(word.begin(), word.end(), start);
     if (mantissa == 0 && negative) {
       *--start = '-';
     }
@@ -99,8 +100,8 @@ char* write_number(float value, char* end) {
     start = write_digits(thousandths, start);
   } else {
     // From 2^40 up every float is an integer.
-    start -= 4;
-    std::memcpy(start, ".000", 4);
+    const std::string_view decimals = ".000";
+    start = std::copy_backward(decimals.begin(), decimals.end(), start);
     start = write_big_integer(mantissa, exponent, start);
   }
   if (negative) {
