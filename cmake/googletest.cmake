@@ -17,3 +17,13 @@ else()
   message(WARNING "GoogleTest was not found: the program is built, its tests are not. To build "
                   "and run them, install GoogleTest (Debian: apt-get install libgtest-dev).")
 endif()
+
+# Adds the test executable `name` from the given sources, linked to the
+# given libraries of the project, and its tests to CTest.
+function(matinv_add_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+  matinv_build_settings(${name})
+  gtest_discover_tests(${name})
+endfunction()

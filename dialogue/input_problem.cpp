@@ -11,49 +11,45 @@ DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
 
 }  // namespace
 
+InputProblem::Kind InputProblem::problem_in(Reply reply) {
+  switch (reply) {
+    case Reply::kNumber:
+      return Kind::kNone;
+    case Reply::kTrailingText:
+      return Kind::kTrailingText;
+    case Reply::kNotANumber:
+      return Kind::kNotANumber;
+    case Reply::kEndOfInput:
+      return Kind::kEndOfInput;
+  }
+  return Kind::kNone;
+}
+
 void InputProblem::keep(ConsoleInput& input, Kind kind, int position) {
+  if (kind == Kind::kNone) {
+    return;
+  }
   kind_ = kind;
   position_ = position;
   text_ = input.last_reply_text();
 }
 
 void InputProblem::note_dimension(ConsoleInput& input, Reply reply, int n) {
-  if (found()) {
-    return;
-  }
-  switch (reply) {
-    case Reply::kNumber:
-      if (n < 0) {
-        keep(input, Kind::kNegativeDimension, kDimension);
-      }
-      return;
-    case Reply::kTrailingText:
-      return keep(input, Kind::kTrailingText, kDimension);
-    case Reply::kNotANumber:
-      return keep(input, Kind::kNotANumber, kDimension);
-    case Reply::kEndOfInput:
-      return keep(input, Kind::kEndOfInput, kDimension);
+  if (!found()) {
+    const Kind kind = problem_in(reply);
+    keep(input, kind == Kind::kNone && n < 0 ? Kind::kNegativeDimension : kind, kDimension);
   }
 }
 
 void InputProblem::note_element(ConsoleInput& input, Reply reply, int index) {
-  if (found()) {
-    const bool stored = stored_a_number(reply);
-    next_stored_ = reads_after_ == 0 ? stored : next_stored_;
-    ++reads_after_;
-    stored_after_ += stored ? 1 : 0;
+  if (!found()) {
+    keep(input, problem_in(reply), index);
     return;
   }
-  switch (reply) {
-    case Reply::kNumber:
-      return;
-    case Reply::kTrailingText:
-      return keep(input, Kind::kTrailingText, index);
-    case Reply::kNotANumber:
-      return keep(input, Kind::kNotANumber, index);
-    case Reply::kEndOfInput:
-      return keep(input, Kind::kEndOfInput, index);
-  }
+  const bool stored = stored_a_number(reply);
+  next_stored_ = reads_after_ == 0 ? stored : next_stored_;
+  ++reads_after_;
+  stored_after_ += stored ? 1 : 0;
 }
 
 void InputProblem::describe(int n, DiagnosticLine& line) const {

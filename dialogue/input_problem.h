@@ -25,6 +25,8 @@ class InputProblem {
   enum class Kind { kNone, kNotANumber, kEndOfInput, kTrailingText, kNegativeDimension };
   static constexpr int kDimension = -1;
 
+  static Kind problem_in(Reply reply);
+  // Keeps the reply just read as the problem of `kind`, unless that is kNone.
   void keep(ConsoleInput& input, Kind kind, int position);
 
   Kind kind_ = Kind::kNone;
