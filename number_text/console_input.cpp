@@ -160,11 +160,12 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 ConsoleInput::ConsoleInput(std::FILE* in, std::FILE* prompts)
     : in_(in), prompts_(prompts), can_wait_(input_can_wait(in)) {}
 
-int ConsoleInput::next() {
+// Called for every character, so kept short enough to inline.
+inline int ConsoleInput::next() {
   int c = EOF;
-  if (pending_count_ > 0) {
+  if (pending_count_ > 0) [[unlikely]] {
     c = pending_[--pending_count_];
-  } else if (!at_end_) {
+  } else if (!at_end_) [[likely]] {
     c = get_char(in_);
     // The end stays the end, whatever the C library does after it: a reply
     // may look one character ahead, and that must not wait at a console.
