@@ -8,14 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <Eigen/LU>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "bench_inputs.h"
+#include "eigen_peers.h"
 #include "matrix.h"
 
 #ifdef MATINV_BENCH_LAPACK
@@ -27,19 +26,6 @@ void sgetri_(const int* n, float* a, const int* lda, const int* ipiv, float* wor
 #endif
 
 namespace {
-
-// A diagonally dominant matrix: far from singular, so every method succeeds.
-std::vector<float> well_conditioned(int n) {
-  std::mt19937 generator(static_cast<unsigned>(1000 + n));
-  std::uniform_real_distribution<float> element(-1.0F, 1.0F);
-  std::vector<float> a;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      a.push_back(element(generator) + (i == j ? static_cast<float>(n) : 0.0F));
-    }
-  }
-  return a;
-}
 
 void load(const std::vector<float>& a, int n, Matrix& m) {
   auto next = a.begin();
@@ -125,41 +111,6 @@ void ArithmeticFloor(benchmark::State& state) {
   state.counters["updates"] = update_count(n);
 }
 
-void EigenPartialPivLU(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const std::vector<float> a = well_conditioned(n);
-  const Eigen::MatrixXf source = Eigen::Map<const Eigen::MatrixXf>(a.data(), n, n);
-  for (auto _ : state) {
-    Eigen::MatrixXf inverse = Eigen::PartialPivLU<Eigen::MatrixXf>(source).inverse();
-    benchmark::DoNotOptimize(inverse.data());
-    benchmark::ClobberMemory();
-  }
-}
-
-// Eigen at a size fixed at compile time, row-major like Matrix: no
-// allocation, loops of known length.
-template <int N>
-void EigenFixedPartialPivLU(benchmark::State& state) {
-  using Fixed = Eigen::Matrix<float, N, N, Eigen::RowMajor>;
-  const std::vector<float> a = well_conditioned(N);
-  const Fixed source = Eigen::Map<const Fixed>(a.data());
-  for (auto _ : state) {
-    Fixed inverse = Eigen::PartialPivLU<Fixed>(source).inverse();
-    benchmark::DoNotOptimize(inverse.data());
-    benchmark::ClobberMemory();
-  }
-}
-
-void EigenMatrix4fInverse(benchmark::State& state) {
-  const std::vector<float> a = well_conditioned(4);
-  const Eigen::Matrix4f source = Eigen::Map<const Eigen::Matrix4f>(a.data());
-  for (auto _ : state) {
-    Eigen::Matrix4f inverse = source.inverse();
-    benchmark::DoNotOptimize(inverse.data());
-    benchmark::ClobberMemory();
-  }
-}
-
 #ifdef MATINV_BENCH_LAPACK
 void LapackGetrfGetri(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -183,16 +134,6 @@ BENCHMARK(LapackGetrfGetri)->DenseRange(4, 20, 4);
 BENCHMARK(CopyFloor)->DenseRange(4, 20, 4);
 BENCHMARK(ArithmeticFloor)->DenseRange(4, 20, 4);
 BENCHMARK(InverseMatrix)->DenseRange(4, 20, 4);
-BENCHMARK(EigenPartialPivLU)->DenseRange(4, 20, 4);
-BENCHMARK(EigenMatrix4fInverse)->Arg(4);
-
-// Registers the fixed-size peer at each size under one name.
-template <int... Sizes>
-void register_fixed_size_peers(std::integer_sequence<int, Sizes...> /*sizes*/) {
-  (benchmark::RegisterBenchmark("EigenFixedPartialPivLU", EigenFixedPartialPivLU<Sizes>)
-       ->Arg(Sizes),
-   ...);
-}
 
 // Keeps every result besides printing it, for the table of ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -200,7 +141,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
+      // With repetitions, the median stands for them all.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+        continue;
+      }
+      const std::string name = run.run_name.function_name + "/" + run.run_name.args;
       const auto slash = name.find('/');
       const int n = std::stoi(name.substr(slash + 1));
       nanoseconds_[name.substr(0, slash)][n] = run.GetAdjustedRealTime();
@@ -251,7 +196,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  register_fixed_size_peers(std::integer_sequence<int, 4, 8, 12, 16, 20>{});
+  register_eigen_peers();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
