@@ -19,11 +19,12 @@ else()
 endif()
 
 # Adds the test executable `name` from the given sources, linked to the
-# given libraries of the project, and its tests to CTest.
+# given libraries of the project, and its tests to CTest, their names after
+# PREFIX where one is given.
 function(matinv_add_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
   matinv_build_settings(${name})
-  gtest_discover_tests(${name})
+  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}")
 endfunction()

@@ -12,8 +12,8 @@ void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
     for (int k = 0; k < n; ++k) {
       const auto a_ik = static_cast<double>(a[i][k]);
       for (int j = 0; j < n; ++j) {
-        sums[j] = static_cast<float>(a_ik * static_cast<double>(b[k][j]) +
-                                     static_cast<double>(sums[j]));
+        sums[j] =
+            static_cast<float>(a_ik * static_cast<double>(b[k][j]) + static_cast<double>(sums[j]));
       }
     }
     for (int j = 0; j < n; ++j) {
