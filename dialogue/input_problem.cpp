@@ -53,17 +53,19 @@ void InputProblem::note_element(ConsoleInput& input, Reply reply, int index) {
 }
 
 void InputProblem::describe(int n, DiagnosticLine& line) const {
-  const bool dimension = position_ == kDimension;
-  const bool number_cut = text_.cut && text_.consumed == text_.length;
-
-  // Where, and what was wrong.
   line << "matinv: ";
-  if (dimension) {
+  if (position_ == kDimension) {
     line << "the dimension";
   } else {
     element_name(line, position_, n);
   }
   line << ": ";
+  describe_reply(line);
+  describe_outcome(n, line);
+}
+
+void InputProblem::describe_reply(DiagnosticLine& line) const {
+  const bool number_cut = text_.cut && text_.consumed == text_.length;
   switch (kind_) {
     case Kind::kNone:
     case Kind::kEndOfInput:
@@ -76,13 +78,16 @@ void InputProblem::describe(int n, DiagnosticLine& line) const {
     case Kind::kTrailingText:
       line << "\"";
       line.escaped(std::string_view(text_.chars, text_.length), text_.cut) << "\" is not a ";
-      line << (dimension && kind_ == Kind::kTrailingText ? "whole number" : "number");
+      line << (position_ == kDimension && kind_ == Kind::kTrailingText ? "whole number" : "number");
       break;
   }
+}
 
-  // What was taken, and what became of the elements after it.
+void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
+  const bool dimension = position_ == kDimension;
   const bool none_stored_after = reads_after_ > 0 && stored_after_ == 0;
   if (kind_ == Kind::kTrailingText) {
+    const bool number_cut = text_.cut && text_.consumed == text_.length;
     line << "; took ";
     line.escaped(std::string_view(text_.chars, text_.consumed), number_cut);
     if (none_stored_after) {

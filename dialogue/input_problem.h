@@ -26,6 +26,9 @@ class InputProblem {
   static constexpr int kDimension = -1;
 
   static Kind problem_in(Reply reply);
+  // What the reply was; what was taken from it and became of later elements.
+  void describe_reply(DiagnosticLine& line) const;
+  void describe_outcome(int n, DiagnosticLine& line) const;
   // Keeps the reply just read as the problem of `kind`, unless that is kNone.
   void keep(ConsoleInput& input, Kind kind, int position);
 
