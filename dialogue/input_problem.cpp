@@ -64,15 +64,16 @@ void InputProblem::describe(int n, DiagnosticLine& line) const {
   describe_outcome(n, line);
 }
 
+bool InputProblem::number_cut() const { return text_.cut && text_.consumed == text_.length; }
+
 void InputProblem::describe_reply(DiagnosticLine& line) const {
-  const bool number_cut = text_.cut && text_.consumed == text_.length;
   switch (kind_) {
     case Kind::kNone:
     case Kind::kEndOfInput:
       line << "the input ended before a reply";
       break;
     case Kind::kNegativeDimension:
-      line.escaped(std::string_view(text_.chars, text_.consumed), number_cut) << " is negative";
+      line.escaped(std::string_view(text_.chars, text_.consumed), number_cut()) << " is negative";
       break;
     case Kind::kNotANumber:
     case Kind::kTrailingText:
@@ -87,9 +88,8 @@ void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
   const bool dimension = position_ == kDimension;
   const bool none_stored_after = reads_after_ > 0 && stored_after_ == 0;
   if (kind_ == Kind::kTrailingText) {
-    const bool number_cut = text_.cut && text_.consumed == text_.length;
     line << "; took ";
-    line.escaped(std::string_view(text_.chars, text_.consumed), number_cut);
+    line.escaped(std::string_view(text_.chars, text_.consumed), number_cut());
     if (none_stored_after) {
       line << (dimension ? ", and every element is 0" : ", and the elements after it are 0");
     } else if (next_stored_) {

@@ -29,6 +29,8 @@ class InputProblem {
   // What the reply was; what was taken from it and became of later elements.
   void describe_reply(DiagnosticLine& line) const;
   void describe_outcome(int n, DiagnosticLine& line) const;
+  // Whether the quote was cut inside the number the read took.
+  bool number_cut() const;
   // Keeps the reply just read as the problem of `kind`, unless that is kNone.
   void keep(ConsoleInput& input, Kind kind, int position);
 

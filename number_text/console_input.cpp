@@ -235,8 +235,8 @@ ReplyText ConsoleInput::last_reply_text() {
     return text;
   }
   // Read on to the next white space, one character further than fits so as
-  // to know whether the reply goes on, then put it all back.
-  const std::int64_t length_before = reply_length_;
+  // to know whether the reply goes on, then put it all back (which leaves
+  // the reply's own length as it was).
   int ahead[ReplyText::kMaxLength + 1];
   std::size_t count = 0;
   while (count < ReplyText::kMaxLength - kept + 1) {
@@ -259,7 +259,6 @@ ReplyText ConsoleInput::last_reply_text() {
   while (count > 0) {
     put_back(ahead[--count]);
   }
-  reply_length_ = length_before;
   return text;
 }
 
