@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Measures whole runs of matinv on a 20 x 20 matrix read from a file.
+"""Measures whole runs of matinv on a 20 x 20 matrix read from a file or a pipe.
 
 Side by side in one run: instructions (callgrind) and wall time of matinv,
 of the plain scanf/printf yardstick in plain_stdio.c, and of cat, the floor
-of a program that only copies its input. Prints the ratios.
+of a program that only copies its input, with the input read from a file
+and piped in by cat; and, where strace is installed, the write calls of a
+piped run. Prints the ratios.
 
     python3 bench/measure_run.py [path/to/matinv ...] [--rounds N]
 
@@ -20,6 +22,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CAT = shutil.which("cat")
 
 
 def write_input(path, n=20, seed=20261215):
@@ -57,6 +60,45 @@ def spawn_seconds(command, input_path):
         os.close(devnull)
 
 
+def spawn_piped_seconds(command, input_path):
+    """Wall time of `cat input | command`, from spawning both to their exit."""
+    stdin = os.open(input_path, os.O_RDONLY)
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    read_end, write_end = os.pipe()
+    try:
+        start = time.perf_counter_ns()
+        feeder = os.posix_spawn(CAT, [CAT], os.environ,
+                                file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
+                                              (os.POSIX_SPAWN_DUP2, write_end, 1),
+                                              (os.POSIX_SPAWN_CLOSE, read_end)])
+        pid = os.posix_spawn(command[0], command, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0),
+                                           (os.POSIX_SPAWN_DUP2, devnull, 1),
+                                           (os.POSIX_SPAWN_CLOSE, write_end)])
+        os.close(read_end)
+        os.close(write_end)
+        read_end = write_end = None
+        os.waitpid(feeder, 0)
+        os.waitpid(pid, 0)
+        return (time.perf_counter_ns() - start) / 1e9
+    finally:
+        for fd in (stdin, devnull, read_end, write_end):
+            if fd is not None:
+                os.close(fd)
+
+
+def piped_write_calls(command, input_path):
+    """The write calls `command` makes when its input is piped in by cat."""
+    with tempfile.NamedTemporaryFile() as trace:
+        cat = subprocess.Popen([CAT, input_path], stdout=subprocess.PIPE)
+        subprocess.run(["strace", "-qq", "-e", "trace=write", "-o", trace.name] + command,
+                       stdin=cat.stdout, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cat.stdout.close()
+        cat.wait()
+        with open(trace.name) as lines:
+            return sum(1 for line in lines if line.startswith("write("))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("matinv", nargs="*", default=[os.path.join(HERE, "..", "build", "release",
@@ -74,7 +116,7 @@ def main():
             commands["matinv" if index == 0 else "matinv #%d" % (index + 1)] = [os.path.abspath(path)]
         commands.update({
             "plain scanf/printf": [plain],
-            "cat (floor)": [shutil.which("cat")],
+            "cat (floor)": [CAT],
         })
         for name, command in commands.items():
             if name.startswith("matinv #"):
@@ -85,20 +127,28 @@ def main():
         for name, count in counts.items():
             print("  %-20s %10d   %.3f x plain" % (name, count, count / counts["plain scanf/printf"]))
 
-        print("wall time, median of %d interleaved rounds:" % args.rounds)
-        samples = {name: [] for name in commands}
-        names = list(commands)
+        if shutil.which("strace"):
+            print("write calls, 20 x 20 piped in by cat:")
+            for name, command in commands.items():
+                print("  %-20s %4d" % (name, piped_write_calls(command, input_path)))
+
+        print("wall time, median of %d interleaved rounds (file; piped in by cat):" % args.rounds)
+        runs = {"file": spawn_seconds, "piped": spawn_piped_seconds}
+        samples = {(name, run): [] for name in commands for run in runs}
+        keys = list(samples)
         for _ in range(10):  # warm-up
-            for name in names:
-                spawn_seconds(commands[name], input_path)
+            for name, run in keys:
+                runs[run](commands[name], input_path)
         for _ in range(args.rounds):
-            random.shuffle(names)
-            for name in names:
-                samples[name].append(spawn_seconds(commands[name], input_path))
-        floor = statistics.median(samples["cat (floor)"])
-        for name in commands:
-            median = statistics.median(samples[name])
-            print("  %-20s %8.3f ms   %.3f x cat" % (name, median * 1e3, median / floor))
+            random.shuffle(keys)
+            for name, run in keys:
+                samples[(name, run)].append(runs[run](commands[name], input_path))
+        for run in runs:
+            floor = statistics.median(samples[("cat (floor)", run)])
+            for name in commands:
+                median = statistics.median(samples[(name, run)])
+                print("  %-6s %-20s %8.3f ms   %.3f x cat" % (run, name, median * 1e3,
+                                                             median / floor))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "console_input.h"
@@ -61,7 +62,8 @@ void read_elements(ConsoleInput& input, std::FILE* out, Matrix& a, int n, InputP
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       write_element_prompt(out, i + 1, j + 1);
-      problem.note_element(input, input.read_float(a[i][j]), i * n + j);
+      const Reply reply = input.read_float(a[i][j]);
+      problem.note_element(input, reply, i * n + j, a[i][j]);
     }
   }
 }
@@ -159,6 +161,13 @@ ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   }
 
   close_dialogue(input, out);
+  // A read that failed after the last reply noted: the closing reads.
+  if (input.read_error() != 0 && !problem.found()) {
+    DiagnosticLine line;
+    line << "matinv: the input could not be read (" << std::strerror(input.read_error()) << ")";
+    write_diagnostic(out, err, line.finish());
+    status = ExitStatus::kInputProblem;
+  }
   if (std::ferror(out) != 0) {
     write_diagnostic(out, err, "matinv: error writing the results\n");
     return ExitStatus::kOutputError;

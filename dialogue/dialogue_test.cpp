@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,7 +167,6 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
     std::string equivalent;
   };
   const std::vector<Case> cases = {
-      {"zero dimension", "0\n", "0\n"},
       // Several numbers on a line answer several prompts; empty lines none.
       {"numbers on one line", "2\n\n4 7 2 6\n", "2\n4\n7\n2\n6\n"},
       {"CRLF line ends", "2\r\n4\r\n7\r\n2\r\n6\r\n\r\n", "2\n4\n7\n2\n6\n"},
@@ -236,6 +237,37 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"two problems", "2\n4 7x\n2 y\n", "2\n4 7\n0 0\n",
        "matinv: A[1,2]: \"7x\" is not a number; took 7, and the elements after it are 0\n" +
            singular},
+      // An exponent letter or sign with no digits after it is left out of
+      // the value, though consumed.
+      {"exponent without digits", "2\n1e 7\n2 6\n", "2\n1 7\n2 6\n",
+       "matinv: A[1,1]: \"1e\" is not a number; took 1\n"},
+      {"exponent sign without digits", "2\n4 7\n2 6e+\n", "2\n4 7\n2 6\n",
+       "matinv: A[2,2]: \"6e+\" is not a number; took 6\n"},
+      // The line feed that breaks the word is consumed, not quoted.
+      {"broken word at the end of a line", "2\nin\n7 2 6\n", "2\n0 7 2 6\n",
+       "matinv: A[1,1]: \"in\" is not a number; A[1,1] is 0\n"},
+      // "took" gives the value stored.
+      {"number beyond float", "1\n" + std::string(1000000, '9') + "x\n", "1\ninf\n",
+       "matinv: A[1,1]: \"" + std::string(24, '9') +
+           "...\" is not a number; took inf\n"
+           "matinv: warning: the results contain values that are not finite numbers\n"},
+      // The rest of a dimension answers the question asked after it.
+      {"refused dimension with a letter", "25x\n", "25\n0\n",
+       "matinv: dimension 25 is too large; the largest is 20\n"
+       "matinv: the dimension: \"25x\" is not a whole number; took 25, which is too large; "
+       "the rest was taken as the next reply, and there are no elements\n"},
+      {"refused dimension with a decimal comma", "25,5\n", "25\n0\n",
+       "matinv: dimension 25 is too large; the largest is 20\n"
+       "matinv: the dimension: \"25,5\" is not a whole number; took 25, which is too large; "
+       "the rest was taken as the next reply, and there are no elements\n"},
+      {"refused dimension whose rest is one", "25+1 5\n", "25\n1\n5\n",
+       "matinv: dimension 25 is too large; the largest is 20\n"
+       "matinv: the dimension: \"25+1\" is not a whole number; took 25, which is too large; "
+       "the rest was taken as the next reply, so the dimension is 1\n"},
+      // "." answers A[1,1] and stores nothing, so every reply moves on one.
+      {"point after the dimension", "2.\n4 7\n2 6\n", "2\n0 4 7 2\n",
+       "matinv: the dimension: \"2.\" is not a whole number; took 2, the rest left A[1,1] at "
+       "0, and the replies after it answered from A[1,2] on\n"},
       // A refused dimension is asked for again; that reply is judged.
       {"bad reply after a refusal", "21\nabc\n", "21\n0\n",
        "matinv: dimension 21 is too large; the largest is 20\n"
@@ -252,6 +284,22 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
     EXPECT_EQ(outcome.err, c.expected_err);
     EXPECT_EQ(outcome.status, ExitStatus::kInputProblem);
   }
+}
+
+TEST(DialogueTest, ReportsAnInputThatCannotBeRead) {
+  // A stream open for writing only: its first read fails.
+  const char* path = "dialogue_test_write_only.tmp";
+  std::FILE* in = std::fopen(path, "w");
+  ASSERT_NE(in, nullptr);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const ExitStatus status = run_dialogue(in, out, err);
+  std::fclose(in);
+  std::remove(path);
+  EXPECT_EQ(read_back(out), run("0\n").out);
+  EXPECT_EQ(read_back(err), std::string("matinv: the dimension: the input could not be read (") +
+                                std::strerror(EBADF) + "); there are no elements\n");
+  EXPECT_EQ(status, ExitStatus::kInputProblem);
 }
 
 TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {

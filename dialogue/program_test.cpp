@@ -31,6 +31,8 @@ class PipedProgram {
     if (pid_ == 0) {
       dup2(to_child[0], STDIN_FILENO);
       dup2(from_child[1], STDOUT_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
       close(to_child[1]);
       close(from_child[0]);
       execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
@@ -78,11 +80,34 @@ class PipedProgram {
     ASSERT_EQ(written, static_cast<ssize_t>(line.size()));
   }
 
-  int exit_status() {
+  // Returns the exit status once the program has ended, -1 if it was killed
+  // or had not ended after `timeout_ms`.
+  int exit_status(int timeout_ms = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     waited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Whether the program is still running and has written nothing more
+  // after `ms` milliseconds: it waits for input.
+  testing::AssertionResult waits_for(int ms) {
+    pollfd ready{output_, POLLIN, 0};
+    if (poll(&ready, 1, ms) != 0) {
+      return testing::AssertionFailure()
+             << "wrote more, or closed its output, after \"" << transcript_ << "\"";
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != 0) {
+      return testing::AssertionFailure() << "ended";
+    }
+    return testing::AssertionSuccess();
   }
 
  private:
@@ -106,8 +131,57 @@ TEST(ProgramTest, EveryPromptArrivesBeforeTheProgramWaits) {
   }
   ASSERT_TRUE(program.await("     0.000      1.000 \n###### end of inverse matrix ######"));
   // The program now waits for one more line.
+  EXPECT_TRUE(program.waits_for(200));
   program.answer("\n");
   EXPECT_EQ(program.exit_status(), 0);
+}
+
+TEST(ProgramTest, NeverWaitsForInputTheDialogueDoesNotNeed) {
+  // Driven as a script drives it: each reply is sent only once its prompt
+  // has arrived, often with no line feed after it. After the last step the
+  // program must end by itself, or wait, as the case says.
+  struct Step {
+    std::string prompt;
+    std::string reply;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    int status;
+  };
+  const std::string kDimension = "Enter the dimension of matrix : ";
+  const std::string kClosing = "###### end of inverse matrix ######";
+  const std::vector<Case> cases = {
+      // "x" answers no question; the closing reads take "x" and wait for one more.
+      {"dimension 3x", {{kDimension, "3x"}, {kClosing, "\n"}}, 3},
+      {"dimension x", {{kDimension, "x"}, {kClosing, "\n"}}, 3},
+      // ",5" stops every later read at once and answers both closing reads.
+      {"decimal comma", {{kDimension, "2\n"}, {"A[1,1] = ", "6,5"}, {kClosing, ""}}, 3},
+      {"comma alone after it", {{kDimension, "2\n"}, {"A[1,1] = ", "6,"}, {kClosing, "\n"}}, 3},
+      {"a word", {{kDimension, "2\n"}, {"A[1,1] = ", "abc"}, {kClosing, ""}}, 3},
+      // The line feed breaks the word and is taken with it.
+      {"broken word",
+       {{kDimension, "2\n"}, {"A[1,1] = ", "in\n"}, {"A[1,2] = ", "7 2 6\n"}, {kClosing, "\n"}},
+       3},
+      // The closing reads then wait for two characters of their own.
+      {"broken word at the last element",
+       {{kDimension, "2\n"}, {"A[1,1] = ", "4 7 2\n"}, {"A[2,2] = ", "i\n"}, {kClosing, "\n\n"}},
+       3},
+      // Nothing is read after nan until the closing reads.
+      {"nan with no line feed", {{kDimension, "1\n"}, {"A[1,1] = ", "nan"}, {kClosing, "\n\n"}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipedProgram program;
+    ASSERT_TRUE(program.started());
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(program.await(step.prompt));
+      if (!step.reply.empty()) {
+        program.answer(step.reply);
+      }
+    }
+    EXPECT_EQ(program.exit_status(), c.status);
+  }
 }
 
 struct Finished {
@@ -116,16 +190,9 @@ struct Finished {
   long max_rss_kib;  // peak resident memory
 };
 
-// Runs the program with `input` as its standard input (a file) and its
-// output discarded; kills it after `limit`.
-Finished run_on_file(const std::string& input, std::chrono::seconds limit) {
-  char path[] = "/tmp/matinv_input_XXXXXX";
-  const int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  std::FILE* file = fdopen(fd, "w");
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::fclose(file);
-
+// Runs the program with the file or directory at `path` as its standard
+// input and its output discarded; kills it after `limit`.
+Finished run_on_path(const char* path, std::chrono::seconds limit) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -148,8 +215,20 @@ Finished run_on_file(const std::string& input, std::chrono::seconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  unlink(path);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, elapsed.count(), usage.ru_maxrss};
+}
+
+// Runs the program with `input` as its standard input (a file).
+Finished run_on_file(const std::string& input, std::chrono::seconds limit) {
+  char path[] = "/tmp/matinv_input_XXXXXX";
+  const int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  std::FILE* file = fdopen(fd, "w");
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
+  const Finished finished = run_on_path(path, limit);
+  unlink(path);
+  return finished;
 }
 
 TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
@@ -173,8 +252,8 @@ TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
       {"binary bytes and NULs", binary, 3},
       {"10 MB of white space", std::string(10 << 20, ' ') + "\n1\n5\n\n", 0},
       {"ends mid-number", "2\n1 2\n3 -", 3},
-      // "4e+" reads as 4.
-      {"ends mid-exponent", "2\n1 2\n3 4e+", 0},
+      // "4e+" stores 4, but is not cleanly a number.
+      {"ends mid-exponent", "2\n1 2\n3 4e+", 3},
       {"many dimensions above the limit",
        [] {
          std::string many;
@@ -196,6 +275,8 @@ TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
     constexpr long kMarginKib = 8192;
     EXPECT_LT(finished.max_rss_kib, baseline.max_rss_kib + kMarginKib);
   }
+  // Standard input is a directory, which cannot be read.
+  EXPECT_EQ(run_on_path("/", std::chrono::seconds(30)).status, 3);
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include "console_input.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <sys/stat.h>
+#define MATINV_WINDOWS_IO 1
 #elif __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
 #include <sys/stat.h>
 #include <unistd.h>
+#define MATINV_POSIX_IO 1
 #endif
 
 namespace {
@@ -24,29 +29,70 @@ int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
 int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
 
-// Whether reading `in` can ever make the program wait: a regular file
-// cannot, a terminal or a pipe can, and so can a stream of unknown kind.
-bool input_can_wait(std::FILE* in) {
-#if defined(_WIN32)
-  struct _stat status {};
-  const int fd = _fileno(in);
-  return fd < 0 || _fstat(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG;
-#elif __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
-  struct stat status {};
-  const int fd = fileno(in);
-  return fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+// Returns the file descriptor of `in`, or -1 where it has none (a memory
+// stream) or the platform offers no descriptors.
+int descriptor_of(std::FILE* in) {
+#if defined(MATINV_WINDOWS_IO)
+  return _fileno(in);
+#elif defined(MATINV_POSIX_IO)
+  return fileno(in);
 #else
   (void)in;
+  return -1;
+#endif
+}
+
+// Whether reading descriptor `fd` can ever make the program wait: a regular
+// file cannot, a terminal or a pipe can, and so can input of unknown kind.
+bool input_can_wait(int fd) {
+#if defined(MATINV_WINDOWS_IO)
+  struct _stat status {};
+  return fd < 0 || _fstat(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG;
+#elif defined(MATINV_POSIX_IO)
+  struct stat status {};
+  return fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+#else
+  (void)fd;
   return true;
 #endif
 }
 
-// Reads one character: without taking the stream's lock where POSIX or the
-// Windows runtime offer that, since the program reads from one thread.
+// Reads up to `size` bytes from descriptor `fd` into `into`, as read(2)
+// does: returns how many, 0 at the end of the input, -1 with errno set.
+std::ptrdiff_t read_block(int fd, unsigned char* into, std::size_t size) {
+#if defined(MATINV_WINDOWS_IO)
+  return _read(fd, into, static_cast<unsigned>(size));
+#elif defined(MATINV_POSIX_IO)
+  ssize_t got = 0;
+  do {
+    got = read(fd, into, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+#else
+  (void)fd, (void)into, (void)size;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+// Moves the offset of descriptor `fd` back by `count` bytes.
+void seek_back(int fd, std::size_t count) {
+#if defined(MATINV_WINDOWS_IO)
+  (void)_lseeki64(fd, -static_cast<long long>(count), SEEK_CUR);
+#elif defined(MATINV_POSIX_IO)
+  (void)lseek(fd, -static_cast<off_t>(count), SEEK_CUR);
+#else
+  (void)fd, (void)count;
+#endif
+}
+
+// Reads one character from a stream without a descriptor: without taking
+// the stream's lock where POSIX or the Windows runtime offer that, since the
+// program reads from one thread.
 int get_char(std::FILE* in) {
-#if defined(_WIN32)
+#if defined(MATINV_WINDOWS_IO)
   return _getc_nolock(in);
-#elif defined(_POSIX_VERSION)
+#elif defined(MATINV_POSIX_IO)
   return getc_unlocked(in);
 #else
   return std::getc(in);
@@ -158,31 +204,74 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 }  // namespace
 
 ConsoleInput::ConsoleInput(std::FILE* in, std::FILE* prompts)
-    : in_(in), prompts_(prompts), can_wait_(input_can_wait(in)) {}
+    : in_(in), prompts_(prompts), fd_(descriptor_of(in)), can_wait_(input_can_wait(fd_)) {}
+
+// Leaves a regular file where the reads stopped, so that whatever reads it
+// next starts with the first character not taken.
+ConsoleInput::~ConsoleInput() {
+  if (fd_ >= 0 && !can_wait_ && end_ > begin_) {
+    seek_back(fd_, end_ - begin_);
+  }
+}
+
+// Reads more input after what is at hand, keeping the last character taken
+// so that it can be put back. Returns false at the end of the input or on a
+// read error, which count as the end from then on.
+bool ConsoleInput::read_more() {
+  if (begin_ > 1) {
+    const std::size_t keep_from = begin_ - 1;
+    std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
+    begin_ -= keep_from;
+    end_ -= keep_from;
+  }
+  if (fd_ < 0) {
+    const int c = get_char(in_);
+    if (c != EOF) {
+      buffer_[end_++] = static_cast<unsigned char>(c);
+      return true;
+    }
+    read_error_ = std::ferror(in_) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    at_end_ = true;
+    return false;
+  }
+  const std::ptrdiff_t got = read_block(fd_, buffer_ + end_, kBufferSize - end_);
+  if (got > 0) {
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+  // The end stays the end, whatever a terminal would deliver after it: a
+  // reply may look one character ahead, and that must not wait again.
+  read_error_ = got < 0 ? errno : 0;
+  at_end_ = true;
+  return false;
+}
 
 // Called for every character, so kept short enough to inline.
 inline int ConsoleInput::next() {
-  int c = EOF;
-  if (pending_count_ > 0) [[unlikely]] {
-    c = pending_[--pending_count_];
-  } else if (!at_end_) [[likely]] {
-    c = get_char(in_);
-    // The end stays the end, whatever the C library does after it: a reply
-    // may look one character ahead, and that must not wait at a console.
-    at_end_ = c == EOF;
-  }
-  if (c != EOF) {
-    if (reply_length_ < static_cast<std::int64_t>(ReplyText::kMaxLength)) {
-      reply_[reply_length_] = static_cast<unsigned char>(c);
+  if (begin_ == end_) [[unlikely]] {
+    if (at_end_) {
+      return EOF;
     }
-    ++reply_length_;
+    // Nothing is at hand, so the read may wait: the prompts go out first.
+    if (can_wait_) {
+      std::fflush(prompts_);
+    }
+    if (!read_more()) {
+      return EOF;
+    }
   }
+  const int c = buffer_[begin_++];
+  if (reply_length_ < static_cast<std::int64_t>(ReplyText::kMaxLength)) {
+    reply_[reply_length_] = static_cast<unsigned char>(c);
+  }
+  ++reply_length_;
   return c;
 }
 
+// Puts back the character that next() has just returned.
 void ConsoleInput::put_back(int c) {
   if (c != EOF) {
-    pending_[pending_count_++] = static_cast<unsigned char>(c);
+    --begin_;
     --reply_length_;
   }
 }
@@ -193,16 +282,25 @@ int ConsoleInput::peek() {
   return c;
 }
 
-void ConsoleInput::show_prompts() {
-  if (can_wait_) {
-    std::fflush(prompts_);
+// Returns the character `offset` places after the next one to read if it is
+// at hand, EOF if the input ends before it, and kNothingAtHand if it would
+// have to be waited for. A regular file never waits: it is read on.
+int ConsoleInput::peek_at_hand(std::size_t offset) {
+  while (end_ - begin_ <= offset) {
+    if (at_end_) {
+      return EOF;
+    }
+    if (can_wait_) {
+      return kNothingAtHand;
+    }
+    if (!read_more()) {
+      return EOF;
+    }
   }
+  return buffer_[begin_ + offset];
 }
 
-int ConsoleInput::read_char() {
-  show_prompts();
-  return next();
-}
+int ConsoleInput::read_char() { return next(); }
 
 // Skips white space and starts a new reply with the first other character.
 int ConsoleInput::start_reply() {
@@ -215,49 +313,54 @@ int ConsoleInput::start_reply() {
   return c;
 }
 
-Reply ConsoleInput::finish_reply(bool stored) {
-  const int following = peek();
+Reply ConsoleInput::finish_reply(bool stored, bool exponent_without_digits) {
+  // The character that ended a number was read and put back, or the input
+  // ended; after a word, only what is at hand is looked at.
+  const int following = peek_at_hand();
+  const bool followed_by_text =
+      following != EOF && following != kNothingAtHand && !is_space(following);
   if (stored) {
-    return following == EOF || is_space(following) ? Reply::kNumber : Reply::kTrailingText;
+    if (followed_by_text) {
+      return Reply::kTrailingText;
+    }
+    return exponent_without_digits ? Reply::kExponentWithoutDigits : Reply::kNumber;
   }
-  return reply_length_ == 0 && following == EOF ? Reply::kEndOfInput : Reply::kNotANumber;
+  if (reply_length_ == 0 && following == EOF) {
+    return read_error_ != 0 ? Reply::kReadError : Reply::kEndOfInput;
+  }
+  return Reply::kNotANumber;
 }
 
 ReplyText ConsoleInput::last_reply_text() {
   ReplyText text;
   const auto kept = static_cast<std::size_t>(
       std::min<std::int64_t>(reply_length_, static_cast<std::int64_t>(ReplyText::kMaxLength)));
-  std::copy(reply_, reply_ + kept, text.chars);
-  text.length = kept;
-  text.consumed = kept;
+  // What the read took, up to white space: a broken word takes the
+  // character that broke it, which may be one.
+  while (text.length < kept && !is_space(reply_[text.length])) {
+    text.chars[text.length] = static_cast<char>(reply_[text.length]);
+    ++text.length;
+  }
+  text.consumed = text.length;
+  if (text.length < kept) {
+    return text;
+  }
   if (reply_length_ > static_cast<std::int64_t>(kept)) {
     text.cut = true;
     return text;
   }
-  // Read on to the next white space, one character further than fits so as
-  // to know whether the reply goes on, then put it all back (which leaves
-  // the reply's own length as it was).
-  int ahead[ReplyText::kMaxLength + 1];
-  std::size_t count = 0;
-  while (count < ReplyText::kMaxLength - kept + 1) {
-    const int c = next();
-    if (c == EOF) {
+  // Then what is at hand up to white space; a reply that goes on beyond
+  // what is at hand is quoted as far as it is.
+  for (std::size_t offset = 0;; ++offset) {
+    const int c = peek_at_hand(offset);
+    if (c == EOF || c == kNothingAtHand || is_space(c)) {
       break;
     }
-    ahead[count++] = c;
-    if (is_space(c)) {
-      break;
-    }
-  }
-  for (std::size_t i = 0; i < count && !is_space(ahead[i]); ++i) {
     if (text.length == ReplyText::kMaxLength) {
       text.cut = true;
       break;
     }
-    text.chars[text.length++] = static_cast<char>(ahead[i]);
-  }
-  while (count > 0) {
-    put_back(ahead[--count]);
+    text.chars[text.length++] = static_cast<char>(c);
   }
   return text;
 }
@@ -295,112 +398,119 @@ bool ConsoleInput::convert_int(int& value) {
   return true;
 }
 
-bool ConsoleInput::convert_float(float& value) {
-  int c = start_reply();
-  if (c == EOF) {
-    return false;
-  }
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    c = next();
-    if (c == EOF) {
-      return false;
-    }
-  }
-
+// Reads the rest of nan, inf or infinity after its first letter `c`. After
+// inf, the i of infinity is looked for only if it is at hand.
+bool ConsoleInput::read_word(int c, bool negative, float& value) {
   if (to_lower(c) == 'n') {
     if (!match_word("an")) {
       return false;
     }
-    value = negative ? -std::numeric_limits<float>::quiet_NaN()
-                     : std::numeric_limits<float>::quiet_NaN();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    value = negative ? -nan : nan;
     return true;
   }
-  if (to_lower(c) == 'i') {
-    if (!match_word("nf")) {
+  if (!match_word("nf")) {
+    return false;
+  }
+  if (to_lower(peek_at_hand()) == 'i') {
+    (void)next();
+    if (!match_word("nity")) {
       return false;
     }
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  value = negative ? -inf : inf;
+  return true;
+}
+
+namespace {
+
+// The digits of a "%f" number before its exponent, as they were read.
+struct MantissaScan {
+  bool got_digit = false;  // a digit of the base, or the 0 before a decimal point
+  int chars = 0;           // digits and points after the prefix
+};
+
+}  // namespace
+
+// Reads a "%f" number stage by stage: sign, word (nan, inf), prefix (0x),
+// mantissa, exponent. Stores the value and returns true when the text was a
+// number; `exponent_without_digits` says that an exponent letter and sign
+// were read with no digit after them, which leaves them out of the value.
+bool ConsoleInput::convert_float(float& value, bool& exponent_without_digits) {
+  // Sign.
+  int c = start_reply();
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
     c = next();
-    if (to_lower(c) == 'i') {
-      if (!match_word("nity")) {
-        return false;
-      }
-    } else {
-      put_back(c);
-    }
-    value =
-        negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    return true;
+  }
+  if (c == EOF) {
+    return false;
   }
 
-  // A hexadecimal number starts with 0x; the 0 is a digit of its own.
+  // Word.
+  if (to_lower(c) == 'n' || to_lower(c) == 'i') {
+    return read_word(c, negative, value);
+  }
+
+  // Prefix: a hexadecimal number starts with 0x; else the 0 is a digit.
   bool hex = false;
-  bool got_digit = false;
+  MantissaScan scan;
   if (c == '0') {
     c = next();
-    if (to_lower(c) == 'x') {
-      hex = true;
-      c = next();
-    } else {
-      got_digit = true;
-    }
+    hex = to_lower(c) == 'x';
+    scan.got_digit = !hex;
+    c = hex ? next() : c;
   }
-  const bool leading_zero = got_digit || hex;
-  Mantissa mantissa(hex ? 16 : 10);
-  const char exponent_char = hex ? 'p' : 'e';
-  bool got_dot = false;
-  bool got_exponent_char = false;
-  bool got_exponent_digit = false;
-  bool exponent_negative = false;
-  bool just_after_exponent_char = false;
-  std::int64_t exponent = 0;
-  int mantissa_chars = 0;  // characters after "0x" or the sign, before the exponent
+  const bool leading_zero = scan.got_digit || hex;
 
+  // Mantissa: digits of the base, with at most one point among them.
+  Mantissa mantissa(hex ? 16 : 10);
+  bool got_dot = false;
   for (;; c = next()) {
-    const bool after_exponent_char = just_after_exponent_char;
-    just_after_exponent_char = false;
-    if (got_exponent_char && is_digit(c)) {
-      exponent = add_exponent_digit(exponent, c - '0');
-      got_exponent_digit = true;
-    } else if (!got_exponent_char && (hex ? is_hex_digit(c) : is_digit(c))) {
+    if (hex ? is_hex_digit(c) : is_digit(c)) {
       mantissa.add_digit(digit_value(c), got_dot);
-      got_digit = true;
-      ++mantissa_chars;
-    } else if (after_exponent_char && (c == '-' || c == '+')) {
-      exponent_negative = c == '-';
-    } else if (got_digit && !got_exponent_char && to_lower(c) == exponent_char) {
-      got_exponent_char = true;
-      just_after_exponent_char = true;
-    } else if (c == '.' && !got_dot && !got_exponent_char) {
+      scan.got_digit = true;
+    } else if (c == '.' && !got_dot) {
       got_dot = true;
-      ++mantissa_chars;
     } else {
-      put_back(c);
       break;
     }
+    ++scan.chars;
   }
+
+  // Exponent: a letter after a digit, an optional sign, decimal digits.
+  std::int64_t exponent = 0;
+  if (scan.got_digit && to_lower(c) == (hex ? 'p' : 'e')) {
+    c = next();
+    const bool exponent_negative = c == '-';
+    if (c == '-' || c == '+') {
+      c = next();
+    }
+    exponent_without_digits = !is_digit(c);
+    for (; is_digit(c); c = next()) {
+      exponent = add_exponent_digit(exponent, c - '0');
+    }
+    exponent = exponent_negative ? -exponent : exponent;
+  }
+  put_back(c);
 
   // "0x" alone is no number; otherwise the number needs a digit, and the
   // 0 of the prefix counts as one.
-  if (hex && mantissa_chars == 0) {
+  if ((hex && scan.chars == 0) || (!scan.got_digit && !leading_zero)) {
     return false;
   }
-  if (!got_digit && !leading_zero) {
-    return false;
-  }
-  // An exponent without digits is not part of the number, though consumed.
-  const std::int64_t applied_exponent =
-      got_exponent_digit ? (exponent_negative ? -exponent : exponent) : 0;
-  value = mantissa.value(negative, applied_exponent);
+  value = mantissa.value(negative, exponent);
   return true;
 }
 
 Reply ConsoleInput::read_int(int& value) {
-  show_prompts();
-  return finish_reply(convert_int(value));
+  const bool stored = convert_int(value);
+  return finish_reply(stored, false);
 }
 
 Reply ConsoleInput::read_float(float& value) {
-  show_prompts();
-  return finish_reply(convert_float(value));
+  bool exponent_without_digits = false;
+  const bool stored = convert_float(value, exponent_without_digits);
+  return finish_reply(stored, exponent_without_digits);
 }

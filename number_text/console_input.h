@@ -7,20 +7,26 @@
 
 // How a read of a number ended.
 enum class Reply {
-  kNumber,        // a number, then white space or the end of the input
-  kTrailingText,  // a number, then other text, which is left unread
-  kNotANumber,    // no number here; nothing was stored
-  kEndOfInput,    // the input ended before any text; nothing was stored
+  kNumber,                 // a number, then white space, the end of the input or
+                           // nothing at hand yet (after a word such as nan)
+  kTrailingText,           // a number, then other text, which is left unread
+  kExponentWithoutDigits,  // a number whose exponent has no digits ("1e",
+                           // "2.5E+"): the part before it was stored
+  kNotANumber,             // no number here; nothing was stored
+  kEndOfInput,             // the input ended before any text; nothing was stored
+  kReadError,              // the input could not be read; nothing was stored
 };
 
 // Returns whether a read that ended with `reply` stored a value.
 inline bool stored_a_number(Reply reply) {
-  return reply == Reply::kNumber || reply == Reply::kTrailingText;
+  return reply == Reply::kNumber || reply == Reply::kTrailingText ||
+         reply == Reply::kExponentWithoutDigits;
 }
 
 // The text of a reply, as far as a diagnostic quotes it: the characters the
-// read consumed, then those that follow up to the next white space. At most
-// kMaxLength characters are kept; `cut` says that the reply went on.
+// read consumed up to white space, then those already at hand that follow
+// up to white space. At most kMaxLength characters are kept; `cut` says
+// that the reply went on.
 struct ReplyText {
   static constexpr std::size_t kMaxLength = 24;
   char chars[kMaxLength];
@@ -48,18 +54,26 @@ struct ReplyText {
 // strtof on text the reader builds, which glibc, musl and MinGW-w64 round
 // correctly. So the same text gives the same values on every C library.
 //
-// Where the input can make the program wait (a terminal or a pipe, not a
-// regular file), the reader flushes `prompts` before each read, so a prompt
-// is always visible before the program waits for its answer.
+// The reader reads the stream's file descriptor in blocks into a buffer of
+// its own, so it knows which characters are already at hand. It never waits
+// for a character that scanf would not take at that point: after nan, inf
+// or infinity it looks at the next character only if it is at hand. Where
+// the input can make the program wait (a terminal or a pipe, not a regular
+// file), it flushes `prompts` just before a read that can wait, and only
+// then, so a prompt is always visible before the program waits for its
+// answer. A stream without a descriptor is read a character at a time.
 //
-// Characters left unread are kept by the reader itself, so only its own
-// reads see them again.
+// Characters read but not taken stay in the reader's buffer; when the input
+// is a regular file, the reader gives them back to it when it is destroyed.
 class ConsoleInput {
  public:
   ConsoleInput(std::FILE* in, std::FILE* prompts);
+  ConsoleInput(const ConsoleInput&) = delete;
+  ConsoleInput& operator=(const ConsoleInput&) = delete;
+  ~ConsoleInput();
 
-  // Like fscanf(in, "%d", &value), which stores a value where this returns
-  // kNumber or kTrailingText.
+  // Like fscanf(in, "%d", &value), which stores a value where the reply is
+  // one of those that stored_a_number() accepts.
   Reply read_int(int& value);
   // Like fscanf(in, "%f", &value), likewise.
   Reply read_float(float& value);
@@ -67,29 +81,36 @@ class ConsoleInput {
   int read_char();
 
   // Returns the text of the reply to the last read_int or read_float, for a
-  // diagnostic. It looks ahead at the text that follows, up to white space,
-  // and leaves it unread.
+  // diagnostic, from what was read and what is at hand; it never waits.
   ReplyText last_reply_text();
+  // Returns the errno of the read that failed, or 0 while none has.
+  int read_error() const { return read_error_; }
 
  private:
-  void show_prompts();
+  static constexpr int kNothingAtHand = -2;
+  static constexpr std::size_t kBufferSize = 16384;
+
+  bool read_more();
   int next();
   void put_back(int c);
   int peek();
+  int peek_at_hand(std::size_t offset = 0);
   int start_reply();
   bool convert_int(int& value);
-  bool convert_float(float& value);
-  Reply finish_reply(bool stored);
+  bool read_word(int c, bool negative, float& value);
   bool match_word(const char* rest);
+  bool convert_float(float& value, bool& exponent_without_digits);
+  Reply finish_reply(bool stored, bool exponent_without_digits);
 
   std::FILE* in_;
   std::FILE* prompts_;
+  int fd_;  // of `in_`, or -1 when it has none
   bool can_wait_;
-  // Characters put back, the next one to read last.
-  static constexpr std::size_t kMaxPending = ReplyText::kMaxLength + 2;
-  unsigned char pending_[kMaxPending] = {};
-  std::size_t pending_count_ = 0;
+  unsigned char buffer_[kBufferSize];
+  std::size_t begin_ = 0;  // the next character to read
+  std::size_t end_ = 0;    // one past the last one at hand
   bool at_end_ = false;
+  int read_error_ = 0;
   // The first characters of the current reply, and how many it has so far.
   unsigned char reply_[ReplyText::kMaxLength] = {};
   std::int64_t reply_length_ = 0;

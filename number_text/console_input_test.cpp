@@ -361,10 +361,16 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
       {"6,5 7", Reply::kTrailingText, "6,5", ",5 7"},
       {"1e+x", Reply::kTrailingText, "1e+x", "x"},
       {"nan5", Reply::kTrailingText, "nan5", "5"},
+      // An exponent with no digits: consumed, but left out of the value.
+      {"1e 7", Reply::kExponentWithoutDigits, "1e", " 7"},
+      {"2.5E+\n", Reply::kExponentWithoutDigits, "2.5E+", "\n"},
+      {"0x1p", Reply::kExponentWithoutDigits, "0x1p", ""},
       // No number: the quote holds what was consumed and what follows it.
       {"x1 2", Reply::kNotANumber, "x1", "x1 2"},
       {"-x", Reply::kNotANumber, "-x", "x"},
       {"nax 5", Reply::kNotANumber, "nax", " 5"},
+      // The white space that breaks a word is consumed, but not quoted.
+      {"in\n7", Reply::kNotANumber, "in", "7"},
       {"-", Reply::kNotANumber, "-", ""},
       // Nothing but white space before the end.
       {"", Reply::kEndOfInput, "", ""},
