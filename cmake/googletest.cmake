@@ -26,5 +26,12 @@ function(matinv_add_tests name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
   matinv_build_settings(${name})
-  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # The emulator may take long to start the first time (wine makes its
+    # prefix then), so the tests are listed when CTest runs, with time to spare.
+    gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}")
+  endif()
 endfunction()

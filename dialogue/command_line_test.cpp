@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
   }
 }
 
-TEST(CommandLineTest, VersionIsTheProjectsVersion) {
+TEST(CommandLineTest, VersionNamesTheProgramAndAVersion) {
+  // That it is the project's version is checked on the built program by
+  // VersionTest.ProgramManualAndChangelogAgree.
   const Answer version = answer({"--version"});
-  EXPECT_EQ(version.out, "matinv " MATINV_VERSION "\n");
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("matinv [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
   EXPECT_EQ(version.err, "");
   EXPECT_EQ(version.status, ExitStatus::kCompleted);
 }

@@ -85,14 +85,6 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
   }
 }
 
-void copy_matrix(const Matrix& from, Matrix& to, int n) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      to[i][j] = from[i][j];
-    }
-  }
-}
-
 // Warns, in one line, when the printed results cannot be trusted: they hold
 // infinities or NaNs, or A is so ill-conditioned (condition number in the
 // 1-norm at least 1/FLT_EPSILON) that the inverse may have no correct digit.

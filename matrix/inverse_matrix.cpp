@@ -72,6 +72,7 @@ __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 bool inverse_matrix(Matrix& work, Matrix& inverse, int n) {
   assert(n <= MAX_DIM);
+  assert(&work != &inverse);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       inverse[i][j] = i == j ? 1.0F : 0.0F;

@@ -259,7 +259,17 @@ bool plain_inverse(Matrix& work, Matrix& inverse, int n) {
     }
   }
   for (int k = 0; k < n; ++k) {
-    const int p = find_pivot_row(work, k, n);
+    // The pivot rule as stated: a candidate wins when it is not true that
+    // best * best >= c * c, in double; so a NaN wins, and so does the next.
+    int p = -1;
+    double best = 0.0;
+    for (int i = k; i < n; ++i) {
+      const auto c = static_cast<double>(work[i][k]);
+      if (!(best * best >= c * c)) {
+        p = i;
+        best = c;
+      }
+    }
     if (p < 0) {
       return false;
     }

@@ -32,6 +32,7 @@ using Matrix = float[MAX_DIM][MAX_DIM];
 //   inverse  (out)    any content on entry; on return, the inverse.
 //   n        (in)     the dimension, n <= MAX_DIM. For n <= 0 nothing is
 //            written and the result is true.
+// `work` and `inverse` must be different matrices.
 //
 // Returns false when the matrix is singular: some column k has no usable
 // pivot, that is, work[k][k] ... work[n-1][k] are all exactly zero after the
@@ -46,10 +47,15 @@ bool inverse_matrix(Matrix& work, Matrix& inverse, int n);
 // n <= MAX_DIM.
 int find_pivot_row(const Matrix& work, int k, int n);
 
+// Copies the leading n x n block of `from` into `to`, bit for bit.
+// n <= MAX_DIM.
+void copy_matrix(const Matrix& from, Matrix& to, int n);
+
 // Sets `product` to a * b, element by element: the running sum of each
 // element starts at +0 and takes the terms k = 0 ... n-1 in order, each term
 // added in double precision and the sum rounded to float after every term.
 // Only the leading n x n blocks are read or written; n <= MAX_DIM.
+// `product` must be neither `a` nor `b`, which are read after it is written.
 void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n);
 
 // Returns the 1-norm of the leading n x n block of `m`, the largest sum of

@@ -2,8 +2,18 @@
 
 #include "matrix.h"
 
+void copy_matrix(const Matrix& from, Matrix& to, int n) {
+  assert(n <= MAX_DIM);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      to[i][j] = from[i][j];
+    }
+  }
+}
+
 void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
   assert(n <= MAX_DIM);
+  assert(&product != &a && &product != &b);
   for (int i = 0; i < n; ++i) {
     // The running sums of row i, one float each, rounded as stored elements
     // would be. Taking the terms k by k for the whole row gives each element

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -18,6 +19,10 @@
 #include <unistd.h>
 #define MATINV_POSIX_IO 1
 #endif
+
+// Short decimals are converted with one float multiplication or division,
+// which rounds correctly only if it is evaluated in float.
+static_assert(FLT_EVAL_METHOD == 0, "floating-point expressions must be evaluated in their type");
 
 namespace {
 

@@ -16,13 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "glibc_reference.h"
 
-#if defined(__GLIBC__)
-#define SKIP_UNLESS_GLIBC()
-#else
-#define SKIP_UNLESS_GLIBC() GTEST_SKIP() << "the reference is glibc's scanf"
-#endif
+namespace {
 
 struct ReadResult {
   bool stored;

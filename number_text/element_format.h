@@ -6,7 +6,8 @@
 // Room for the longest field: -FLT_MAX has 39 integer digits.
 inline constexpr std::size_t kElementFieldMax = 48;
 
-// Writes `value` into `field` exactly as a C99 printf's "%10.3f " writes it
+// Writes `value` into `field`, which must have room for kElementFieldMax
+// characters, exactly as a C99 printf's "%10.3f " writes it
 // widened to double: right-aligned in ten characters or more, three decimals
 // rounded to nearest with ties to even from the exact binary value, a minus
 // sign for every negative value (zero included), "inf" and "-inf" for the

@@ -12,13 +12,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "glibc_reference.h"
 
-#if defined(__GLIBC__)
-#define SKIP_UNLESS_GLIBC()
-#else
-#define SKIP_UNLESS_GLIBC() GTEST_SKIP() << "the reference is glibc's printf"
-#endif
+namespace {
 
 std::string formatted(float value) {
   char field[kElementFieldMax];
