@@ -1,7 +1,6 @@
 #include "dialogue.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -87,7 +86,8 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
 
 // Warns, in one line, when the printed results cannot be trusted: they hold
 // infinities or NaNs, or A is so ill-conditioned (condition number in the
-// 1-norm at least 1/FLT_EPSILON) that the inverse may have no correct digit.
+// 1-norm at least kIllConditionedFrom) that the inverse may have no correct
+// digit.
 void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse,
                            const Matrix& check, int n) {
   if (!all_finite(inverse, n) || !all_finite(check, n)) {
@@ -96,7 +96,7 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
     return;
   }
   const double condition = condition_estimate(a, inverse, n);
-  if (!std::isfinite(condition) || condition >= 1.0 / static_cast<double>(FLT_EPSILON)) {
+  if (ill_conditioned(condition)) {
     char line[120];
     std::snprintf(line, sizeof line,
                   "matinv: warning: matrix A is ill-conditioned (condition number about %.1e); "

@@ -68,6 +68,15 @@ double norm_1(const Matrix& m, int n);
 // MAX_DIM.
 double condition_estimate(const Matrix& a, const Matrix& inverse, int n);
 
+// The condition estimate from which an inverse may have no correct digit:
+// 2^23, the reciprocal of single precision's machine epsilon.
+inline constexpr double kIllConditionedFrom = 1.0 / static_cast<double>(FLT_EPSILON);
+
+// Returns whether `condition`, as condition_estimate gives it, says that
+// the inverse cannot be trusted: at least kIllConditionedFrom, or no finite
+// number.
+bool ill_conditioned(double condition);
+
 // Returns whether every element of the leading n x n block of `m` is
 // finite. n <= MAX_DIM.
 bool all_finite(const Matrix& m, int n);

@@ -1,0 +1,401 @@
+// Measures how far the printed inverse can be trusted: for random matrices
+// of controlled condition and for classic test matrices, the relative
+// forward error and the scaled residual of inverse_matrix's result, beside
+// those of Eigen's PartialPivLU<MatrixXf> and LAPACK's sgetrf + sgetri (when
+// linked), against an inverse of the float matrix computed in long double.
+// Writes one CSV row per matrix and method, prints error percentiles by
+// condition band, and exits 1 if a matrix without a warning has an inverse
+// with a relative error above 10 %.
+//
+//   accuracy_bench [--per-size N] [--csv PATH]
+//
+// N random matrices for each n = 2 ... 20 (default 300); a fixed seed makes
+// every run the same.
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "matrix.h"
+
+#if defined(MATINV_BENCH_LAPACK)
+extern "C" {
+void sgetrf_(const int* m, const int* n, float* a, const int* lda, int* ipiv, int* info);
+void sgetri_(const int* n, float* a, const int* lda, const int* ipiv, float* work, const int* lwork,
+             int* info);
+}
+#endif
+
+namespace {
+
+using MatrixF = Eigen::MatrixXf;
+using MatrixD = Eigen::MatrixXd;
+using MatrixL = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
+
+constexpr double kMissFrom = 0.10;  // a relative error the promise excludes
+
+// What the program says of a matrix besides printing its inverse.
+enum class Verdict { kNone, kIllConditioned, kNotFinite, kSingular };
+
+const char* name_of(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kNone:
+      return "none";
+    case Verdict::kIllConditioned:
+      return "ill-conditioned";
+    case Verdict::kNotFinite:
+      return "not-finite";
+    case Verdict::kSingular:
+      return "singular";
+  }
+  return "?";
+}
+
+struct TestMatrix {
+  std::string family;
+  double target_condition;  // 0 where the family sets none
+  MatrixF a;
+};
+
+// A random orthogonal matrix: the Q of a Gaussian matrix.
+MatrixD random_orthogonal(int n, std::mt19937_64& generator) {
+  std::normal_distribution<double> gaussian;
+  MatrixD g(n, n);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      g(i, j) = gaussian(generator);
+    }
+  }
+  return g.householderQr().householderQ();
+}
+
+// U * diag(1 ... 1/condition, spaced geometrically) * V^T in double, then
+// rounded to float.
+MatrixF random_with_condition(int n, double condition, std::mt19937_64& generator) {
+  Eigen::VectorXd singular_values(n);
+  for (int i = 0; i < n; ++i) {
+    singular_values(i) = std::pow(condition, -static_cast<double>(i) / (n - 1));
+  }
+  const MatrixD u = random_orthogonal(n, generator);
+  const MatrixD v = random_orthogonal(n, generator);
+  return (u * singular_values.asDiagonal() * v.transpose()).cast<float>();
+}
+
+double binomial(int n, int k) {
+  double value = 1.0;
+  for (int i = 1; i <= k; ++i) {
+    value = value * (n - k + i) / i;
+  }
+  return value;
+}
+
+// The classic test matrices of order n, built in double and rounded to float.
+std::vector<TestMatrix> classic_matrices(int n, std::mt19937_64& generator) {
+  const auto order = static_cast<double>(n);
+  MatrixD hilbert(n, n);
+  MatrixD lotkin(n, n);
+  MatrixD pascal(n, n);
+  MatrixD vandermonde(n, n);
+  MatrixD moler(n, n);
+  MatrixD kahan(n, n);
+  MatrixD wilkinson(n, n);
+  // Kahan's upper triangular matrix with theta = 1.2; Wilkinson's matrix
+  // grows by 2^(n-1) under partial pivoting; the graded matrix spans eight
+  // orders of magnitude along the diagonal, D * G * D with G Gaussian.
+  const double s = std::sin(1.2);
+  const double c = std::cos(1.2);
+  std::normal_distribution<double> gaussian;
+  MatrixD graded(n, n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      hilbert(i, j) = 1.0 / (i + j + 1);
+      lotkin(i, j) = i == 0 ? 1.0 : hilbert(i, j);
+      pascal(i, j) = binomial(i + j, i);
+      vandermonde(i, j) = std::pow(static_cast<double>(i) / (order - 1), n - 1 - j);
+      moler(i, j) = i == j ? i + 1.0 : std::min(i, j) - 1.0;
+      kahan(i, j) = std::pow(s, i) * (i == j ? 1.0 : (j > i ? -c : 0.0));
+      wilkinson(i, j) = j == n - 1 || i == j ? 1.0 : (i > j ? -1.0 : 0.0);
+      graded(i, j) = gaussian(generator) * std::pow(10.0, -4.0 * (i + j) / (order - 1));
+    }
+  }
+  std::vector<TestMatrix> matrices;
+  for (const auto& [family, m] : {std::pair<const char*, const MatrixD&>{"hilbert", hilbert},
+                                  {"lotkin", lotkin},
+                                  {"pascal", pascal},
+                                  {"vandermonde", vandermonde},
+                                  {"moler", moler},
+                                  {"kahan", kahan},
+                                  {"wilkinson", wilkinson},
+                                  {"graded", graded}}) {
+    matrices.push_back({family, 0.0, m.cast<float>()});
+  }
+  return matrices;
+}
+
+long double norm_1(const MatrixL& m) { return m.cwiseAbs().colwise().sum().maxCoeff(); }
+
+struct Errors {
+  double forward;   // ||X - inverse||_1 / ||inverse||_1, infinite if X is not finite
+  double residual;  // ||A X - I||_1 / (||A||_1 ||X||_1)
+};
+
+Errors errors_of(const MatrixF& a, const MatrixF& x, const MatrixL& reference) {
+  if (!x.allFinite()) {
+    const double inf = std::numeric_limits<double>::infinity();
+    return {inf, inf};
+  }
+  const MatrixL wide_a = a.cast<long double>();
+  const MatrixL wide_x = x.cast<long double>();
+  const MatrixL identity = MatrixL::Identity(a.rows(), a.cols());
+  return {
+      static_cast<double>(norm_1(wide_x - reference) / norm_1(reference)),
+      static_cast<double>(norm_1(wide_a * wide_x - identity) / (norm_1(wide_a) * norm_1(wide_x)))};
+}
+
+// inverse_matrix as the program calls it, and what the program would say.
+Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition) {
+  const int n = static_cast<int>(a.rows());
+  Matrix entered{};
+  Matrix work{};
+  Matrix inverse{};
+  Matrix check{};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      entered[i][j] = a(i, j);
+    }
+  }
+  copy_matrix(entered, work, n);
+  condition = std::numeric_limits<double>::quiet_NaN();
+  if (!inverse_matrix(work, inverse, n)) {
+    return Verdict::kSingular;
+  }
+  x.resize(n, n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      x(i, j) = inverse[i][j];
+    }
+  }
+  multiply(entered, inverse, check, n);
+  if (!all_finite(inverse, n) || !all_finite(check, n)) {
+    return Verdict::kNotFinite;
+  }
+  condition = condition_estimate(entered, inverse, n);
+  return ill_conditioned(condition) ? Verdict::kIllConditioned : Verdict::kNone;
+}
+
+MatrixF invert_with_eigen(const MatrixF& a) { return a.partialPivLu().inverse(); }
+
+#if defined(MATINV_BENCH_LAPACK)
+MatrixF invert_with_lapack(const MatrixF& a) {
+  const int n = static_cast<int>(a.rows());
+  MatrixF x = a;
+  std::vector<int> pivots(static_cast<std::size_t>(n));
+  int info = 0;
+  sgetrf_(&n, &n, x.data(), &n, pivots.data(), &info);
+  if (info != 0) {
+    return MatrixF::Constant(n, n, std::numeric_limits<float>::quiet_NaN());
+  }
+  const int workspace_size = 64 * n;
+  std::vector<float> workspace(static_cast<std::size_t>(workspace_size));
+  sgetri_(&n, x.data(), &n, pivots.data(), workspace.data(), &workspace_size, &info);
+  return x;
+}
+#endif
+
+// One method's errors on one matrix.
+struct Sample {
+  const char* method;
+  double condition;  // matinv's estimate; NaN where it printed no inverse
+  Verdict verdict;   // matinv's, for the matrix
+  Errors errors;
+};
+
+struct Options {
+  int per_size = 300;
+  std::string csv_path = "accuracy.csv";
+};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--per-size") == 0) {
+      options.per_size = std::atoi(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--csv") == 0) {
+      options.csv_path = argv[i + 1];
+    }
+  }
+  return options;
+}
+
+std::vector<TestMatrix> all_matrices(const Options& options) {
+  std::mt19937_64 generator(20261215);
+  std::uniform_real_distribution<double> log_condition(0.0, 10.0);
+  std::vector<TestMatrix> matrices;
+  for (int n = 2; n <= MAX_DIM; ++n) {
+    for (int k = 0; k < options.per_size; ++k) {
+      const double condition = std::pow(10.0, log_condition(generator));
+      matrices.push_back({"random", condition, random_with_condition(n, condition, generator)});
+    }
+    for (TestMatrix& m : classic_matrices(n, generator)) {
+      matrices.push_back(std::move(m));
+    }
+  }
+  return matrices;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+const std::vector<const char*>& methods() {
+  static const std::vector<const char*> names = {
+    "matinv",
+    "eigen",
+#if defined(MATINV_BENCH_LAPACK)
+    "lapack",
+#endif
+  };
+  return names;
+}
+
+// Prints, for each band of matinv's condition estimate and for matrices
+// with and without a warning, each method's median, 90th percentile and
+// largest forward error.
+void print_table(const std::vector<Sample>& samples) {
+  struct Band {
+    double from;
+    double to;
+    const char* label;
+  };
+  const Band bands[] = {{0.0, 1e2, "below 1e2"},
+                        {1e2, 1e4, "1e2 to 1e4"},
+                        {1e4, 1e6, "1e4 to 1e6"},
+                        {1e6, kIllConditionedFrom, "1e6 to 2^23"},
+                        {kIllConditionedFrom, 1e9, "2^23 to 1e9"},
+                        {1e9, 1e12, "1e9 to 1e12"},
+                        {1e12, HUGE_VAL, "from 1e12"}};
+  std::printf("relative error of the inverse in the 1-norm: median / 90th percentile / largest\n");
+  std::printf("%-12s %-8s %6s", "condition", "warning", "count");
+  for (const char* method : methods()) {
+    std::printf("  %-26s", method);
+  }
+  std::printf("\n");
+  for (const Band& band : bands) {
+    for (const bool warned : {false, true}) {
+      std::vector<std::vector<double>> errors(methods().size());
+      for (const Sample& s : samples) {
+        const bool in_band = s.condition >= band.from && s.condition < band.to;
+        if (in_band && (s.verdict != Verdict::kNone) == warned) {
+          const auto m = static_cast<std::size_t>(
+              std::find_if(methods().begin(), methods().end(),
+                           [&](const char* name) { return std::strcmp(name, s.method) == 0; }) -
+              methods().begin());
+          errors[m].push_back(s.errors.forward);
+        }
+      }
+      if (errors[0].empty()) {
+        continue;
+      }
+      std::printf("%-12s %-8s %6zu", band.label, warned ? "yes" : "no", errors[0].size());
+      for (const std::vector<double>& e : errors) {
+        std::printf("  %8.1e %8.1e %8.1e", percentile(e, 0.5), percentile(e, 0.9),
+                    percentile(e, 1.0));
+      }
+      std::printf("\n");
+    }
+  }
+}
+
+// Prints the promise as measured, and returns the number of misses.
+int print_summary(const std::vector<Sample>& samples, std::size_t matrix_count) {
+  std::vector<double> unwarned;
+  std::vector<double> ratio_to_lapack;
+  std::vector<double> ratio_to_eigen;
+  const Sample* worst = nullptr;
+  int misses = 0;
+  int singular = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const Sample& s = samples[i];
+    singular += s.verdict == Verdict::kSingular && std::strcmp(s.method, "matinv") == 0 ? 1 : 0;
+    if (s.verdict != Verdict::kNone || std::strcmp(s.method, "matinv") != 0) {
+      continue;
+    }
+    unwarned.push_back(s.errors.forward);
+    misses += s.errors.forward > kMissFrom ? 1 : 0;
+    worst = worst == nullptr || s.errors.forward > worst->errors.forward ? &s : worst;
+    // The other methods' samples of the same matrix follow matinv's.
+    for (std::size_t m = 1; m < methods().size(); ++m) {
+      const Errors& other = samples[i + m].errors;
+      if (other.forward > 0.0) {
+        (std::strcmp(samples[i + m].method, "lapack") == 0 ? ratio_to_lapack : ratio_to_eigen)
+            .push_back(s.errors.forward / other.forward);
+      }
+    }
+  }
+  std::printf("\n%zu matrices; %zu without a warning, %d singular to the program\n", matrix_count,
+              unwarned.size(), singular);
+  if (worst != nullptr) {
+    std::printf("largest error without a warning: %.2g (condition estimate %.2g)\n",
+                worst->errors.forward, worst->condition);
+  }
+  std::printf("matinv's error / Eigen's, without a warning: median %.2f, 90th percentile %.2f\n",
+              percentile(ratio_to_eigen, 0.5), percentile(ratio_to_eigen, 0.9));
+  if (!ratio_to_lapack.empty()) {
+    std::printf("matinv's error / LAPACK's, without a warning: median %.2f, 90th percentile %.2f\n",
+                percentile(ratio_to_lapack, 0.5), percentile(ratio_to_lapack, 0.9));
+  }
+  std::printf("misses (error above %.0f %% without a warning): %d\n", kMissFrom * 100, misses);
+  return misses;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  std::FILE* csv = std::fopen(options.csv_path.c_str(), "w");
+  if (csv == nullptr) {
+    std::perror(options.csv_path.c_str());
+    return 2;
+  }
+  std::fprintf(csv,
+               "family,n,target_condition,condition_estimate,warning,method,forward_error,"
+               "residual\n");
+  const std::vector<TestMatrix> matrices = all_matrices(options);
+  std::vector<Sample> samples;
+  for (const TestMatrix& m : matrices) {
+    const MatrixL reference = m.a.cast<long double>().fullPivLu().inverse();
+    MatrixF x;
+    double condition = 0.0;
+    const Verdict verdict = invert_with_matinv(m.a, x, condition);
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Sample> of_matrix = {
+      {"matinv", condition, verdict,
+       verdict == Verdict::kSingular ? Errors{inf, inf} : errors_of(m.a, x, reference)},
+      {"eigen", condition, verdict, errors_of(m.a, invert_with_eigen(m.a), reference)},
+#if defined(MATINV_BENCH_LAPACK)
+      {"lapack", condition, verdict, errors_of(m.a, invert_with_lapack(m.a), reference)},
+#endif
+    };
+    for (const Sample& s : of_matrix) {
+      std::fprintf(csv, "%s,%d,%.3g,%.6g,%s,%s,%.6g,%.6g\n", m.family.c_str(),
+                   static_cast<int>(m.a.rows()), m.target_condition, s.condition,
+                   name_of(s.verdict), s.method, s.errors.forward, s.errors.residual);
+      samples.push_back(s);
+    }
+  }
+  std::fclose(csv);
+  print_table(samples);
+  return print_summary(samples, matrices.size()) == 0 ? 0 : 1;
+}
