@@ -15,15 +15,8 @@
 
 #include "bench_inputs.h"
 #include "eigen_peers.h"
+#include "lapack.h"
 #include "matrix.h"
-
-#ifdef MATINV_BENCH_LAPACK
-extern "C" {
-void sgetrf_(const int* m, const int* n, float* a, const int* lda, int* ipiv, int* info);
-void sgetri_(const int* n, float* a, const int* lda, const int* ipiv, float* work, const int* lwork,
-             int* info);
-}
-#endif
 
 namespace {
 
