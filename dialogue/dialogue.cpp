@@ -108,10 +108,12 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
 
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
+// Input read beyond the two characters goes back to a regular file.
 void close_dialogue(ConsoleInput& input, std::FILE* out) {
   std::fputs(kClosingLine, out);
   (void)input.read_char();
   (void)input.read_char();
+  input.give_back_unread();
   std::fflush(out);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "matrix.h"
+#include "shortest_float.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
 }
 
 // Writes `value` into `text` (of at least 32 characters) as a terminated
-// string: a float in the shortest form that reads back as the same float.
-template <typename Number>
-void write_value(Number value, char* text) {
-  *std::to_chars(text, text + 31, value).ptr = '\0';
-}
+// string.
+void write_value(int value, char* text) { *std::to_chars(text, text + 31, value).ptr = '\0'; }
+
+// Writes `value` likewise, in the shortest form that reads back as it.
+void write_value(float value, char* text) { text[format_shortest(value, text)] = '\0'; }
 
 }  // namespace
 

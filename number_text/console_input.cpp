@@ -211,11 +211,10 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 ConsoleInput::ConsoleInput(std::FILE* in, std::FILE* prompts)
     : in_(in), prompts_(prompts), fd_(descriptor_of(in)), can_wait_(input_can_wait(fd_)) {}
 
-// Leaves a regular file where the reads stopped, so that whatever reads it
-// next starts with the first character not taken.
-ConsoleInput::~ConsoleInput() {
+void ConsoleInput::give_back_unread() {
   if (fd_ >= 0 && !can_wait_ && end_ > begin_) {
     seek_back(fd_, end_ - begin_);
+    begin_ = end_;
   }
 }
 

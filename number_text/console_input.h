@@ -63,14 +63,13 @@ struct ReplyText {
 // then, so a prompt is always visible before the program waits for its
 // answer. A stream without a descriptor is read a character at a time.
 //
-// Characters read but not taken stay in the reader's buffer; when the input
-// is a regular file, the reader gives them back to it when it is destroyed.
+// Characters read but not taken stay in the reader's buffer until
+// give_back_unread().
 class ConsoleInput {
  public:
   ConsoleInput(std::FILE* in, std::FILE* prompts);
   ConsoleInput(const ConsoleInput&) = delete;
   ConsoleInput& operator=(const ConsoleInput&) = delete;
-  ~ConsoleInput();
 
   // Like fscanf(in, "%d", &value), which stores a value where the reply is
   // one of those that stored_a_number() accepts.
@@ -85,6 +84,10 @@ class ConsoleInput {
   ReplyText last_reply_text();
   // Returns the errno of the read that failed, or 0 while none has.
   int read_error() const { return read_error_; }
+  // Gives the characters read but not taken back to a regular file, so that
+  // whatever reads it next starts with the first of them; the reader is
+  // done then. Elsewhere they cannot be given back, and stay read.
+  void give_back_unread();
 
  private:
   static constexpr int kNothingAtHand = -2;
