@@ -45,10 +45,11 @@ double times_power_of_ten(double value, int shift) {
 
 // Returns the decimal of the fewest digits that reads back as `magnitude`
 // (finite, positive), the nearest of them to it, the even one of two as
-// near. For each count of digits the candidates are the nearest such
-// decimal, as double arithmetic finds it, and its two neighbours, so that an
-// error in the last places of that arithmetic cannot lose the right one;
-// nine digits always read back. No function of the maths library is needed.
+// near. For each count of digits the candidates are the two such decimals
+// around it, as double arithmetic finds them, and their outer neighbours, so
+// that an error in the last places of that arithmetic cannot lose the right
+// one; nine digits always read back. No function of the maths library is
+// needed.
 Decimal shortest_decimal(float magnitude) {
   const auto wide = static_cast<double>(magnitude);
   // The power of ten of the leading digit.
@@ -62,10 +63,10 @@ Decimal shortest_decimal(float magnitude) {
   for (int count = 1;; ++count) {
     const int scale = leading - count + 1;
     const double scaled = times_power_of_ten(wide, -scale);
-    const auto nearest = static_cast<std::int64_t>(scaled + 0.5);
+    const auto below = static_cast<std::int64_t>(scaled);  // scaled >= 1
     Decimal best{0, scale};
     double best_distance = 0.0;
-    for (const std::int64_t digits : {nearest - 1, nearest, nearest + 1}) {
+    for (const std::int64_t digits : {below - 1, below, below + 1, below + 2}) {
       const double distance = std::fabs(static_cast<double>(digits) - scaled);
       const bool nearer = best.digits == 0 || distance < best_distance ||
                           (distance == best_distance && digits % 2 == 0);
