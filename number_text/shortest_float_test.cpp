@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -17,8 +18,13 @@ std::string shortest(float value) {
   return {text, format_shortest(value, text)};
 }
 
-// The reference: the C++ library's shortest round-trip form.
+// The reference: the C++ library's shortest round-trip form, except for
+// NaNs, which libraries write differently ("nan(ind)", "nan(snan)") and the
+// program writes as "nan" with its sign.
 std::string with_to_chars(float value) {
+  if (std::isnan(value)) {
+    return std::signbit(value) ? "-nan" : "nan";
+  }
   char text[64];
   return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
