@@ -8,10 +8,13 @@ function(matinv_build_settings target)
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wdouble-promotion -Wold-style-cast
     $<$<BOOL:${MATINV_WARNINGS_AS_ERRORS}>:-Werror>)
+  # GCC's "undefined" leaves out float-to-integer overflow; it is asked for
+  # by name, as clang's fuzzing build has it.
   if(MATINV_SANITIZE)
     target_compile_options(${target} PRIVATE
-      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+      -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
   endif()
   if(MATINV_FUZZ)
     target_compile_options(${target} PRIVATE

@@ -149,10 +149,10 @@ std::size_t format_shortest(float value, char* text) {
   // Fixed notation that would end in zeros shows the integer the float
   // holds instead: as many characters, and exact. Where fixed notation can
   // be the shorter one, that integer is below 10^15, so it fits.
-  const Decimal whole{static_cast<std::int64_t>(magnitude), 0};
-  const bool integer = decimal.scale > 0 && magnitude < 1e15F;
-  const auto fixed_length =
-      static_cast<std::size_t>(write_fixed(integer ? whole : decimal, fixed) - fixed);
+  const Decimal in_fixed = decimal.scale > 0 && magnitude < 1e15F
+                               ? Decimal{static_cast<std::int64_t>(magnitude), 0}
+                               : decimal;
+  const auto fixed_length = static_cast<std::size_t>(write_fixed(in_fixed, fixed) - fixed);
   const auto scientific_length =
       static_cast<std::size_t>(write_scientific(decimal, scientific) - scientific);
   // The shorter notation, fixed where they are as long.
