@@ -280,12 +280,6 @@ void ConsoleInput::put_back(int c) {
   }
 }
 
-int ConsoleInput::peek() {
-  const int c = next();
-  put_back(c);
-  return c;
-}
-
 // Returns the character `offset` places after the next one to read if it is
 // at hand, EOF if the input ends before it, and kNothingAtHand if it would
 // have to be waited for. A regular file never waits: it is read on.

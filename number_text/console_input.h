@@ -96,7 +96,6 @@ class ConsoleInput {
   bool read_more();
   int next();
   void put_back(int c);
-  int peek();
   int peek_at_hand(std::size_t offset = 0);
   int start_reply();
   bool convert_int(int& value);
