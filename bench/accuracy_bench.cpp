@@ -202,12 +202,30 @@ MatrixF invert_with_lapack(const MatrixF& a) {
 }
 #endif
 
-// One method's errors on one matrix.
+// The methods compared, matinv first: a name for the CSV and the table, and
+// one for sentences.
+struct Method {
+  const char* name;
+  const char* title;
+};
+
+const std::vector<Method>& methods() {
+  static const std::vector<Method> all = {
+    {"matinv", "matinv"},
+    {"eigen", "Eigen"},
+#if defined(MATINV_BENCH_LAPACK)
+    {"lapack", "LAPACK"},
+#endif
+  };
+  return all;
+}
+
+// What became of one matrix: matinv's verdict and condition estimate, and
+// each method's errors, in the order of methods().
 struct Sample {
-  const char* method;
   double condition;  // matinv's estimate; NaN where it printed no inverse
-  Verdict verdict;   // matinv's, for the matrix
-  Errors errors;
+  Verdict verdict;
+  std::vector<Errors> errors;
 };
 
 struct Options {
@@ -252,17 +270,6 @@ double percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
-const std::vector<const char*>& methods() {
-  static const std::vector<const char*> names = {
-    "matinv",
-    "eigen",
-#if defined(MATINV_BENCH_LAPACK)
-    "lapack",
-#endif
-  };
-  return names;
-}
-
 // Prints, for each band of matinv's condition estimate and for matrices
 // with and without a warning, each method's median, 90th percentile and
 // largest forward error.
@@ -281,8 +288,8 @@ void print_table(const std::vector<Sample>& samples) {
                         {1e12, HUGE_VAL, "from 1e12"}};
   std::printf("relative error of the inverse in the 1-norm: median / 90th percentile / largest\n");
   std::printf("%-12s %-8s %6s", "condition", "warning", "count");
-  for (const char* method : methods()) {
-    std::printf("  %-26s", method);
+  for (const Method& method : methods()) {
+    std::printf("  %-26s", method.name);
   }
   std::printf("\n");
   for (const Band& band : bands) {
@@ -291,11 +298,9 @@ void print_table(const std::vector<Sample>& samples) {
       for (const Sample& s : samples) {
         const bool in_band = s.condition >= band.from && s.condition < band.to;
         if (in_band && (s.verdict != Verdict::kNone) == warned) {
-          const auto m = static_cast<std::size_t>(
-              std::find_if(methods().begin(), methods().end(),
-                           [&](const char* name) { return std::strcmp(name, s.method) == 0; }) -
-              methods().begin());
-          errors[m].push_back(s.errors.forward);
+          for (std::size_t m = 0; m < errors.size(); ++m) {
+            errors[m].push_back(s.errors[m].forward);
+          }
         }
       }
       if (errors[0].empty()) {
@@ -312,42 +317,37 @@ void print_table(const std::vector<Sample>& samples) {
 }
 
 // Prints the promise as measured, and returns the number of misses.
-int print_summary(const std::vector<Sample>& samples, std::size_t matrix_count) {
-  std::vector<double> unwarned;
-  std::vector<double> ratio_to_lapack;
-  std::vector<double> ratio_to_eigen;
+int print_summary(const std::vector<Sample>& samples) {
+  std::size_t unwarned = 0;
+  // matinv's error divided by each other method's, for matrices without a warning.
+  std::vector<std::vector<double>> ratios(methods().size());
   const Sample* worst = nullptr;
   int misses = 0;
   int singular = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const Sample& s = samples[i];
-    singular += s.verdict == Verdict::kSingular && std::strcmp(s.method, "matinv") == 0 ? 1 : 0;
-    if (s.verdict != Verdict::kNone || std::strcmp(s.method, "matinv") != 0) {
+  for (const Sample& s : samples) {
+    singular += s.verdict == Verdict::kSingular ? 1 : 0;
+    if (s.verdict != Verdict::kNone) {
       continue;
     }
-    unwarned.push_back(s.errors.forward);
-    misses += s.errors.forward > kMissFrom ? 1 : 0;
-    worst = worst == nullptr || s.errors.forward > worst->errors.forward ? &s : worst;
-    // The other methods' samples of the same matrix follow matinv's.
-    for (std::size_t m = 1; m < methods().size(); ++m) {
-      const Errors& other = samples[i + m].errors;
-      if (other.forward > 0.0) {
-        (std::strcmp(samples[i + m].method, "lapack") == 0 ? ratio_to_lapack : ratio_to_eigen)
-            .push_back(s.errors.forward / other.forward);
+    const double error = s.errors[0].forward;
+    ++unwarned;
+    misses += error > kMissFrom ? 1 : 0;
+    worst = worst == nullptr || error > worst->errors[0].forward ? &s : worst;
+    for (std::size_t m = 1; m < ratios.size(); ++m) {
+      if (s.errors[m].forward > 0.0) {
+        ratios[m].push_back(error / s.errors[m].forward);
       }
     }
   }
-  std::printf("\n%zu matrices; %zu without a warning, %d singular to the program\n", matrix_count,
-              unwarned.size(), singular);
+  std::printf("\n%zu matrices; %zu without a warning, %d singular to the program\n", samples.size(),
+              unwarned, singular);
   if (worst != nullptr) {
     std::printf("largest error without a warning: %.2g (condition estimate %.2g)\n",
-                worst->errors.forward, worst->condition);
+                worst->errors[0].forward, worst->condition);
   }
-  std::printf("matinv's error / Eigen's, without a warning: median %.2f, 90th percentile %.2f\n",
-              percentile(ratio_to_eigen, 0.5), percentile(ratio_to_eigen, 0.9));
-  if (!ratio_to_lapack.empty()) {
-    std::printf("matinv's error / LAPACK's, without a warning: median %.2f, 90th percentile %.2f\n",
-                percentile(ratio_to_lapack, 0.5), percentile(ratio_to_lapack, 0.9));
+  for (std::size_t m = 1; m < ratios.size(); ++m) {
+    std::printf("matinv's error / %s's, without a warning: median %.2f, 90th percentile %.2f\n",
+                methods()[m].title, percentile(ratios[m], 0.5), percentile(ratios[m], 0.9));
   }
   std::printf("misses (error above %.0f %% without a warning): %d\n", kMissFrom * 100, misses);
   return misses;
@@ -373,22 +373,23 @@ int main(int argc, char** argv) {
     double condition = 0.0;
     const Verdict verdict = invert_with_matinv(m.a, x, condition);
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<Sample> of_matrix = {
-      {"matinv", condition, verdict,
-       verdict == Verdict::kSingular ? Errors{inf, inf} : errors_of(m.a, x, reference)},
-      {"eigen", condition, verdict, errors_of(m.a, invert_with_eigen(m.a), reference)},
+    Sample sample{condition, verdict, {}};
+    sample.errors = {
+      verdict == Verdict::kSingular ? Errors{inf, inf} : errors_of(m.a, x, reference),
+      errors_of(m.a, invert_with_eigen(m.a), reference),
 #if defined(MATINV_BENCH_LAPACK)
-      {"lapack", condition, verdict, errors_of(m.a, invert_with_lapack(m.a), reference)},
+      errors_of(m.a, invert_with_lapack(m.a), reference),
 #endif
     };
-    for (const Sample& s : of_matrix) {
+    for (std::size_t k = 0; k < methods().size(); ++k) {
       std::fprintf(csv, "%s,%d,%.3g,%.6g,%s,%s,%.6g,%.6g\n", m.family.c_str(),
-                   static_cast<int>(m.a.rows()), m.target_condition, s.condition,
-                   name_of(s.verdict), s.method, s.errors.forward, s.errors.residual);
-      samples.push_back(s);
+                   static_cast<int>(m.a.rows()), m.target_condition, sample.condition,
+                   name_of(verdict), methods()[k].name, sample.errors[k].forward,
+                   sample.errors[k].residual);
     }
+    samples.push_back(std::move(sample));
   }
   std::fclose(csv);
   print_table(samples);
-  return print_summary(samples, matrices.size()) == 0 ? 0 : 1;
+  return print_summary(samples) == 0 ? 0 : 1;
 }
