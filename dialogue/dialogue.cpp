@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "console_input.h"
@@ -158,7 +157,7 @@ ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   // A read that failed after the last reply noted: the closing reads.
   if (input.read_error() != 0 && !problem.found()) {
     DiagnosticLine line;
-    line << "matinv: the input could not be read (" << std::strerror(input.read_error()) << ")";
+    describe_read_error(line << "matinv: ", input.read_error());
     write_diagnostic(out, err, line.finish());
     status = ExitStatus::kInputProblem;
   }

@@ -23,6 +23,10 @@ void write_value(float value, char* text) { text[format_shortest(value, text)] =
 
 }  // namespace
 
+DiagnosticLine& describe_read_error(DiagnosticLine& line, int error) {
+  return line << "the input could not be read (" << std::strerror(error) << ")";
+}
+
 InputProblem::Kind InputProblem::problem_in(Reply reply) {
   switch (reply) {
     case Reply::kNumber:
@@ -97,7 +101,7 @@ void InputProblem::describe_reply(DiagnosticLine& line) const {
       line << "the input ended before a reply";
       break;
     case Kind::kReadError:
-      line << "the input could not be read (" << std::strerror(read_error_) << ")";
+      describe_read_error(line, read_error_);
       break;
     case Kind::kNegativeDimension:
       line.escaped(std::string_view(text_.chars, text_.consumed), number_cut()) << " is negative";

@@ -4,6 +4,10 @@
 #include "console_input.h"
 #include "diagnostic_line.h"
 
+// Appends "the input could not be read (reason)", the reason being the
+// system's text for the errno `error`.
+DiagnosticLine& describe_read_error(DiagnosticLine& line, int error);
+
 // Keeps the first reply of a dialogue that was not cleanly a number (not a
 // number, missing, unreadable, followed directly by other text, with an
 // exponent that has no digits, or a negative dimension) and what the reads
