@@ -27,8 +27,8 @@ bool reads_back(Decimal decimal, float value) {
 }
 
 // Returns `value` * 10^`shift`. Powers of ten up to 10^22 are exact in
-// double, so where the result is too the one rounding gives it exactly: a
-// float that lies halfway between two candidates is found to.
+// double, so where the result is too, the one rounding gives it exactly:
+// a float that lies halfway between two candidates is seen to.
 double times_power_of_ten(double value, int shift) {
   for (; shift > 22; shift -= 22) {
     value *= 1e22;
