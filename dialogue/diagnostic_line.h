@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console_input.h"
+
 // Writes the diagnostic `line` on `err` once what `out` holds so far has gone
 // out, so that on a console the line stands where it belongs, and at once,
 // since not every C library leaves the error stream unbuffered.
@@ -34,10 +36,33 @@ class DiagnosticLine {
     return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
   }
 
-  // Appends outside text, then "..." when `cut`. Bytes that are not
-  // printable ASCII, the double quote and the backslash are escaped as in C,
-  // so that the text cannot end the quote or reach the terminal as a control.
+  // Appends outside text, then "..." when `cut`, escaped as below.
   DiagnosticLine& escaped(std::string_view text, bool cut) {
+    escape_bytes(text);
+    return *this << (cut ? "..." : "");
+  }
+
+  // Appends a reply's text: its head, "..." where characters between head
+  // and tail are left out, its tail, and "..." where it was cut. Bytes that
+  // are not printable ASCII, the double quote and the backslash are escaped
+  // as in C, so that the text cannot end the quote or reach the terminal as
+  // a control.
+  DiagnosticLine& escaped(const ReplyText& text) {
+    escape_bytes(std::string_view(text.head, text.head_length));
+    *this << (text.elided ? "..." : "");
+    escape_bytes(std::string_view(text.tail, text.tail_length));
+    return *this << (text.cut ? "..." : "");
+  }
+
+  // Ends the line with a line feed and returns it.
+  const char* finish() {
+    text_[length_++] = '\n';
+    text_[length_] = '\0';
+    return text_;
+  }
+
+ private:
+  void escape_bytes(std::string_view text) {
     constexpr std::string_view kHex = "0123456789abcdef";
     for (const char c : text) {
       const auto byte = static_cast<unsigned char>(c);
@@ -51,17 +76,8 @@ class DiagnosticLine {
         *this << std::string_view(code, sizeof code);
       }
     }
-    return *this << (cut ? "..." : "");
   }
 
-  // Ends the line with a line feed and returns it.
-  const char* finish() {
-    text_[length_++] = '\n';
-    text_[length_] = '\0';
-    return text_;
-  }
-
- private:
   char text_[256] = {};
   std::size_t length_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "diagnostic_line.h"
 #include "element_format.h"
 #include "input_problem.h"
+#include "input_source.h"
 #include "matrix.h"
 
 namespace {
@@ -36,10 +37,11 @@ int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err, InputPro
     if (n <= MAX_DIM) {
       return n;
     }
-    char line[80];
-    std::snprintf(line, sizeof line, "matinv: dimension %d is too large; the largest is %d\n", n,
-                  MAX_DIM);
-    write_diagnostic(out, err, line);
+    // Quoted as typed: the value read saturates at the range of int.
+    DiagnosticLine line;
+    line << "matinv: dimension ";
+    line.escaped(input.taken_text()) << " is too large; the largest is " << MAX_DIM;
+    write_diagnostic(out, err, line.finish());
   }
 }
 
@@ -125,7 +127,8 @@ ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
   Matrix inverse{};
   Matrix check{};
 
-  ConsoleInput input(in, out);
+  InputSource source(in, out);
+  ConsoleInput input(source);
   InputProblem problem;
   const int n = read_dimension(input, out, err, problem);
   read_elements(input, out, a, n, problem);

@@ -230,9 +230,10 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
            singular},
       {"unprintable bytes", "1\n\x01\xff\"\\\n", "1\n0\n",
        "matinv: A[1,1]: \"\\x01\\xff\\\"\\\\\" is not a number; A[1,1] is 0\n" + singular},
+      // A long reply is quoted by its head and its tail.
       {"long reply", "1\n" + std::string(30, 'z') + "\n", "1\n0\n",
-       "matinv: A[1,1]: \"" + std::string(24, 'z') + "...\" is not a number; A[1,1] is 0\n" +
-           singular},
+       "matinv: A[1,1]: \"" + std::string(16, 'z') + "..." + std::string(8, 'z') +
+           "\" is not a number; A[1,1] is 0\n" + singular},
       // Only the first problem is told; the later one is a consequence.
       {"two problems", "2\n4 7x\n2 y\n", "2\n4 7\n0 0\n",
        "matinv: A[1,2]: \"7x\" is not a number; took 7, and the elements after it are 0\n" +
@@ -247,9 +248,9 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"broken word at the end of a line", "2\nin\n7 2 6\n", "2\n0 7 2 6\n",
        "matinv: A[1,1]: \"in\" is not a number; A[1,1] is 0\n"},
       // "took" gives the value stored.
-      {"number beyond float", "1\n" + std::string(1000000, '9') + "x\n", "1\ninf\n",
-       "matinv: A[1,1]: \"" + std::string(24, '9') +
-           "...\" is not a number; took inf\n"
+      {"number beyond float", "1\n" + std::string(1000000, '9') + ",5\n", "1\ninf\n",
+       "matinv: A[1,1]: \"" + std::string(16, '9') +
+           "...999999,5\" is not a number; took inf\n"
            "matinv: warning: the results contain values that are not finite numbers\n"},
       // The rest of a dimension answers the question asked after it.
       {"refused dimension with a letter", "25x\n", "25\n0\n",
@@ -268,6 +269,37 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"point after the dimension", "2.\n4 7\n2 6\n", "2\n0 4 7 2\n",
        "matinv: the dimension: \"2.\" is not a whole number; took 2, the rest left A[1,1] at "
        "0, and the replies after it answered from A[1,2] on\n"},
+      // "took" gives the shortest digits that read back, as people write them.
+      {"plain digits", "1\n100000x\n", "1\n100000\n",
+       "matinv: A[1,1]: \"100000x\" is not a number; took 100000\n"},
+      {"any NaN", "1\n-nanx\n", "1\nnan\n",
+       "matinv: A[1,1]: \"-nanx\" is not a number; took nan\n"
+       "matinv: warning: the results contain values that are not finite numbers\n"},
+      // Every element read after the reply is accounted for: "1." is the
+      // number, and each "." of the rest fails on its own.
+      {"points after a number", "2\n1... 7\n2 6\n", "2\n1 0\n0 7\n",
+       "matinv: A[1,1]: \"1...\" is not a number; took 1, the rest left A[1,2] and A[2,1] at "
+       "0, and the replies after it answered from A[2,2] on\n"},
+      {"points after a number, three by three", "3\n1... 7\n2 6\n", "3\n1 0 0\n7 2 6\n0 0 0\n",
+       "matinv: A[1,1]: \"1...\" is not a number; took 1, the rest left A[1,2] and A[1,3] at "
+       "0, and the replies after it answered from A[2,1] on\n" +
+           singular},
+      // The rest answers A[1,2] with -2, then "x" stops every later read.
+      {"rest that answers, then stops", "2\n1-2x 7\n2 6\n", "2\n1 -2\n0 0\n",
+       "matinv: A[1,1]: \"1-2x\" is not a number; took 1, the rest answered A[1,2], then left "
+       "A[2,1] and A[2,2] at 0, and the replies after it answered no element\n" +
+           singular},
+      {"rest that answers two", "2\n1.5.3.4\n2 6\n", "2\n1.5 .3\n.4 2\n",
+       "matinv: A[1,1]: \"1.5.3.4\" is not a number; took 1.5, and the rest answered A[1,2] and "
+       "A[2,1]\n"},
+      // The largest dimension is taken; only the letter is wrong.
+      {"largest dimension with a letter", "20x\n", "20\n",
+       "matinv: the dimension: \"20x\" is not a whole number; took 20, and every element is 0\n" +
+           singular},
+      // Quoted as typed, not as the saturated value.
+      {"dimension beyond int", "4294967298\n", "4294967298\n",
+       "matinv: dimension 4294967298 is too large; the largest is 20\n"
+       "matinv: the dimension: the input ended before a reply; there are no elements\n"},
       // A refused dimension is asked for again; that reply is judged.
       {"bad reply after a refusal", "21\nabc\n", "21\n0\n",
        "matinv: dimension 21 is too large; the largest is 20\n"

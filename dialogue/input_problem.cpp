@@ -1,10 +1,9 @@
 #include "input_problem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <string_view>
 
-#include "matrix.h"
 #include "shortest_float.h"
 
 namespace {
@@ -14,12 +13,24 @@ DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
   return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
 }
 
+// Appends the elements `first` to `last` in row order, named.
+DiagnosticLine& element_names(DiagnosticLine& line, int first, int last, int n) {
+  element_name(line, first, n);
+  if (last > first) {
+    element_name(line << (last == first + 1 ? " and " : " to "), last, n);
+  }
+  return line;
+}
+
 // Writes `value` into `text` (of at least 32 characters) as a terminated
 // string.
 void write_value(int value, char* text) { *std::to_chars(text, text + 31, value).ptr = '\0'; }
 
-// Writes `value` likewise, in the shortest form that reads back as it.
-void write_value(float value, char* text) { text[format_shortest(value, text)] = '\0'; }
+// Writes `value` likewise, in the shortest digits that read back as it.
+void write_value(float value, char* text) {
+  static_assert(kPlainFloatMax < 32);
+  text[format_plain(value, text)] = '\0';
+}
 
 }  // namespace
 
@@ -27,41 +38,24 @@ DiagnosticLine& describe_read_error(DiagnosticLine& line, int error) {
   return line << "the input could not be read (" << std::strerror(error) << ")";
 }
 
-InputProblem::Kind InputProblem::problem_in(Reply reply) {
-  switch (reply) {
-    case Reply::kNumber:
-      return Kind::kNone;
-    case Reply::kTrailingText:
-      return Kind::kTrailingText;
-    case Reply::kExponentWithoutDigits:
-      return Kind::kExponentWithoutDigits;
-    case Reply::kNotANumber:
-      return Kind::kNotANumber;
-    case Reply::kEndOfInput:
-      return Kind::kEndOfInput;
-    case Reply::kReadError:
-      return Kind::kReadError;
-  }
-  return Kind::kNone;
-}
-
-bool InputProblem::keep(ConsoleInput& input, Kind kind, int position) {
-  if (kind == Kind::kNone) {
-    return false;
-  }
-  kind_ = kind;
+void InputProblem::keep(ConsoleInput& input, Reply reply, int position) {
+  found_ = true;
+  reply_ = reply;
   position_ = position;
-  text_ = input.last_reply_text();
+  text_ = negative_dimension_ ? input.taken_text() : input.reply_text();
   read_error_ = input.read_error();
-  return true;
+  // A rest is left only by a read that stopped before white space.
+  rest_over_ = input.last_reply_place().took_space || reply == Reply::kEndOfInput ||
+               reply == Reply::kReadError;
 }
 
 void InputProblem::note_dimension(ConsoleInput& input, Reply reply, int n) {
   if (found()) {
     return;
   }
-  const Kind kind = problem_in(reply);
-  if (keep(input, kind == Kind::kNone && n < 0 ? Kind::kNegativeDimension : kind, kDimension)) {
+  negative_dimension_ = reply == Reply::kNumber && n < 0;
+  if (reply != Reply::kNumber || negative_dimension_) {
+    keep(input, reply, kDimension);
     write_value(n, took_);
     refused_ = n > MAX_DIM;
   }
@@ -69,15 +63,25 @@ void InputProblem::note_dimension(ConsoleInput& input, Reply reply, int n) {
 
 void InputProblem::note_element(ConsoleInput& input, Reply reply, int index, float value) {
   if (!found()) {
-    if (keep(input, problem_in(reply), index)) {
+    if (reply != Reply::kNumber) {
+      keep(input, reply, index);
       write_value(value, took_);
     }
     return;
   }
+  // Where this read began, and whether the reads are past the rest now.
+  const ReplyPlace place = input.last_reply_place();
+  const bool in_rest = !rest_over_ && !place.after_space;
+  rest_over_ = rest_over_ || place.after_space || place.took_space;
   const bool stored = stored_a_number(reply);
-  next_stored_ = reads_after_ == 0 ? stored : next_stored_;
-  ++reads_after_;
-  stored_after_ += stored ? 1 : 0;
+  later_[later_count_++] = in_rest ? (stored ? LaterRead::kRestStored : LaterRead::kRestNothing)
+                                   : (stored ? LaterRead::kReplyStored : LaterRead::kReplyNothing);
+}
+
+bool InputProblem::any_stored_later() const {
+  return std::any_of(later_, later_ + later_count_, [](LaterRead read) {
+    return read == LaterRead::kRestStored || read == LaterRead::kReplyStored;
+  });
 }
 
 void InputProblem::describe(int n, DiagnosticLine& line) const {
@@ -92,76 +96,131 @@ void InputProblem::describe(int n, DiagnosticLine& line) const {
   describe_outcome(n, line);
 }
 
-bool InputProblem::number_cut() const { return text_.cut && text_.consumed == text_.length; }
-
 void InputProblem::describe_reply(DiagnosticLine& line) const {
-  switch (kind_) {
-    case Kind::kNone:
-    case Kind::kEndOfInput:
+  if (negative_dimension_) {
+    line.escaped(text_) << " is negative";
+    return;
+  }
+  switch (reply_) {
+    case Reply::kNumber:
+    case Reply::kEndOfInput:
       line << "the input ended before a reply";
       break;
-    case Kind::kReadError:
+    case Reply::kReadError:
       describe_read_error(line, read_error_);
       break;
-    case Kind::kNegativeDimension:
-      line.escaped(std::string_view(text_.chars, text_.consumed), number_cut()) << " is negative";
-      break;
-    case Kind::kNotANumber:
-    case Kind::kTrailingText:
-    case Kind::kExponentWithoutDigits:
+    case Reply::kNotANumber:
+    case Reply::kTrailingText:
+    case Reply::kExponentWithoutDigits:
       line << "\"";
-      line.escaped(std::string_view(text_.chars, text_.length), text_.cut) << "\" is not a ";
-      line << (position_ == kDimension && kind_ == Kind::kTrailingText ? "whole number" : "number");
+      line.escaped(text_) << "\" is not a ";
+      line << (position_ == kDimension && reply_ == Reply::kTrailingText ? "whole number"
+                                                                         : "number");
       break;
   }
 }
 
 void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
-  const bool none_stored_after = reads_after_ > 0 && stored_after_ == 0;
-  switch (kind_) {
-    case Kind::kTrailingText:
-      describe_trailing_text(n, line);
-      break;
-    case Kind::kExponentWithoutDigits:
-      line << "; took " << took_ << (none_stored_after ? ", and the elements after it are 0" : "");
-      break;
-    default:
-      if (position_ == kDimension) {
-        line << "; there are no elements";
+  const bool stored = stored_a_number(reply_) && !negative_dimension_;
+  const bool all_later_nothing = later_count_ > 0 && !any_stored_later();
+  if (position_ == kDimension) {
+    if (!stored) {
+      line << "; there are no elements";
+      return;
+    }
+    line << "; took " << took_;
+    if (refused_) {
+      // The rest was left unread, so the repeated question began with it.
+      line << ", which is too large; the rest was taken as the next reply, ";
+      if (n > 0) {
+        line << "so the dimension is " << n;
       } else {
-        line << "; ";
-        element_name(line, position_, n)
-            << (none_stored_after ? " and the elements after it are 0" : " is 0");
+        line << "and there are no elements";
       }
-      break;
+      return;
+    }
+    if (all_later_nothing) {
+      line << ", and every element is 0";
+      return;
+    }
+  } else if (stored) {
+    line << "; took " << took_;
+    if (all_later_nothing) {
+      line << ", and the elements after it are 0";
+      return;
+    }
+  } else {
+    element_name(line << "; ", position_, n);
+    if (all_later_nothing) {
+      line << " and the elements after it are 0";
+      return;
+    }
+    line << " is 0";
+  }
+  describe_later_reads(n, line);
+}
+
+// Calls `visit` with each clause about the element reads after the reply:
+// first those that began in its rest, in runs of the same outcome, then the
+// first one that began in the replies after it.
+template <typename Visit>
+void InputProblem::for_each_later_clause(Visit visit) const {
+  const int first_later = position_ + 1;
+  bool rest_left_some = false;
+  int i = 0;
+  while (i < later_count_ &&
+         (later_[i] == LaterRead::kRestStored || later_[i] == LaterRead::kRestNothing)) {
+    int j = i;
+    while (j + 1 < later_count_ && later_[j + 1] == later_[i]) {
+      ++j;
+    }
+    const bool answered = later_[i] == LaterRead::kRestStored;
+    rest_left_some = rest_left_some || !answered;
+    visit(Clause{answered ? Clause::kRestAnswered : Clause::kRestLeft, first_later + i,
+                 first_later + j});
+    i = j + 1;
+  }
+  if (i < later_count_) {
+    const bool any_stored = std::any_of(later_ + i, later_ + later_count_, [](LaterRead read) {
+      return read == LaterRead::kReplyStored;
+    });
+    if (!any_stored) {
+      visit(Clause{Clause::kRepliesNothing, first_later + i, first_later + later_count_ - 1});
+    } else if (rest_left_some) {
+      visit(Clause{Clause::kRepliesFrom, first_later + i, first_later + i});
+    }
+  } else if (rest_left_some) {
+    // The rest stopped every read after it: no later reply was reached.
+    visit(Clause{Clause::kRepliesNone, 0, 0});
   }
 }
 
-// The text after the number was left unread, so the next read began with it.
-void InputProblem::describe_trailing_text(int n, DiagnosticLine& line) const {
-  line << "; took " << took_;
-  if (position_ == kDimension && refused_) {
-    line << ", which is too large; the rest was taken as the next reply, ";
-    if (n > 0) {
-      line << "so the dimension is " << n;
-    } else {
-      line << "and there are no elements";
+void InputProblem::describe_later_reads(int n, DiagnosticLine& line) const {
+  int count = 0;
+  for_each_later_clause([&count](const Clause&) { ++count; });
+  int written = 0;
+  for_each_later_clause([&](const Clause& clause) {
+    line << (++written == count ? ", and " : ", ");
+    switch (clause.kind) {
+      case Clause::kRestAnswered:
+        element_names(line << (written == 1 ? "the rest answered " : "then answered "),
+                      clause.first, clause.last, n);
+        break;
+      case Clause::kRestLeft:
+        element_names(line << (written == 1 ? "the rest left " : "then left "), clause.first,
+                      clause.last, n)
+            << " at 0";
+        break;
+      case Clause::kRepliesNothing:
+        element_name(line, clause.first, n)
+            << (clause.first == clause.last ? " is 0" : " and the elements after it are 0");
+        break;
+      case Clause::kRepliesFrom:
+        element_name(line << "the replies after it answered from ", clause.first, n) << " on";
+        break;
+      case Clause::kRepliesNone:
+        line << "the replies after it answered no element";
+        break;
     }
-    return;
-  }
-  const int next = position_ + 1;
-  if (reads_after_ == 0) {
-    return;
-  }
-  if (stored_after_ == 0) {
-    line << (position_ == kDimension ? ", and every element is 0"
-                                     : ", and the elements after it are 0");
-  } else if (next_stored_) {
-    line << ", and the rest answered ";
-    element_name(line, next, n);
-  } else {
-    line << ", the rest left ";
-    element_name(line, next, n) << " at 0, and the replies after it answered from ";
-    element_name(line, next + 1, n) << " on";
-  }
+  });
 }

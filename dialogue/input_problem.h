@@ -3,6 +3,7 @@
 
 #include "console_input.h"
 #include "diagnostic_line.h"
+#include "matrix.h"
 
 // Appends "the input could not be read (reason)", the reason being the
 // system's text for the errno `error`.
@@ -10,8 +11,8 @@ DiagnosticLine& describe_read_error(DiagnosticLine& line, int error);
 
 // Keeps the first reply of a dialogue that was not cleanly a number (not a
 // number, missing, unreadable, followed directly by other text, with an
-// exponent that has no digits, or a negative dimension) and what the reads
-// after it did, and describes it in one line.
+// exponent that has no digits, or a negative dimension), and a record of
+// the element reads after it, and describes them in one line.
 class InputProblem {
  public:
   // Notes the reply to the question for the dimension, read as `n`.
@@ -20,44 +21,53 @@ class InputProblem {
   // stored `value` if it stored anything.
   void note_element(ConsoleInput& input, Reply reply, int index, float value);
 
-  bool found() const { return kind_ != Kind::kNone; }
+  bool found() const { return found_; }
 
   // Writes on `line` the diagnostic for a matrix of dimension `n`: where the
-  // reply was, what it was, the value stored and what became of the replies
-  // after it.
+  // reply was, what it was, the value stored and what the reads after it did.
   void describe(int n, DiagnosticLine& line) const;
 
  private:
-  enum class Kind {
-    kNone,
-    kNotANumber,
-    kEndOfInput,
-    kReadError,
-    kTrailingText,
-    kExponentWithoutDigits,
-    kNegativeDimension,
-  };
   static constexpr int kDimension = -1;
 
-  static Kind problem_in(Reply reply);
-  // What the reply was; what was taken from it and became of later replies.
+  // What an element read after the reply did: whether it began in the rest
+  // of the reply (the text the reply's read left, up to white space) or in
+  // the replies after it, and whether it stored a number.
+  enum class LaterRead : unsigned char { kRestStored, kRestNothing, kReplyStored, kReplyNothing };
+
+  // One clause of the description of the later reads: what happened to the
+  // elements `first` to `last`.
+  struct Clause {
+    enum Kind {
+      kRestAnswered,    // the rest answered them
+      kRestLeft,        // the rest left them at 0
+      kRepliesNothing,  // the replies after it stored nothing in them
+      kRepliesFrom,     // the replies after it answered from `first` on
+      kRepliesNone,     // the replies after it answered no element
+    } kind;
+    int first;
+    int last;
+  };
+
+  void keep(ConsoleInput& input, Reply reply, int position);
+  template <typename Visit>
+  void for_each_later_clause(Visit visit) const;
   void describe_reply(DiagnosticLine& line) const;
   void describe_outcome(int n, DiagnosticLine& line) const;
-  void describe_trailing_text(int n, DiagnosticLine& line) const;
-  // Whether the quote was cut inside the number the read took.
-  bool number_cut() const;
-  // Keeps the reply just read as the problem of `kind`, unless that is kNone.
-  bool keep(ConsoleInput& input, Kind kind, int position);
+  void describe_later_reads(int n, DiagnosticLine& line) const;
+  bool any_stored_later() const;
 
-  Kind kind_ = Kind::kNone;
+  bool found_ = false;
+  Reply reply_ = Reply::kNumber;
+  bool negative_dimension_ = false;
+  bool refused_ = false;       // the dimension stored was too large
   int position_ = kDimension;  // or the index of the element
   ReplyText text_;
   char took_[32] = {};  // the value stored, as text
   int read_error_ = 0;
-  bool refused_ = false;  // the dimension stored was too large
-  int reads_after_ = 0;   // element reads after the reply
-  int stored_after_ = 0;  // of which stored a number
-  bool next_stored_ = false;
+  bool rest_over_ = false;  // the reads have gone past the reply's rest
+  LaterRead later_[MAX_DIM * MAX_DIM] = {};
+  int later_count_ = 0;
 };
 
 #endif  // MATINV_DIALOGUE_INPUT_PROBLEM_H

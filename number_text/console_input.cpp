@@ -10,16 +10,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(_WIN32)
-#include <io.h>
-#include <sys/stat.h>
-#define MATINV_WINDOWS_IO 1
-#elif __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
-#include <sys/stat.h>
-#include <unistd.h>
-#define MATINV_POSIX_IO 1
-#endif
-
 // Short decimals are converted with one float multiplication or division,
 // which rounds correctly only if it is evaluated in float.
 static_assert(FLT_EVAL_METHOD == 0, "floating-point expressions must be evaluated in their type");
@@ -33,76 +23,6 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
 int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
-
-// Returns the file descriptor of `in`, or -1 where it has none (a memory
-// stream) or the platform offers no descriptors.
-int descriptor_of(std::FILE* in) {
-#if defined(MATINV_WINDOWS_IO)
-  return _fileno(in);
-#elif defined(MATINV_POSIX_IO)
-  return fileno(in);
-#else
-  (void)in;
-  return -1;
-#endif
-}
-
-// Whether reading descriptor `fd` can ever make the program wait: a regular
-// file cannot, a terminal or a pipe can, and so can input of unknown kind.
-bool input_can_wait(int fd) {
-#if defined(MATINV_WINDOWS_IO)
-  struct _stat status {};
-  return fd < 0 || _fstat(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG;
-#elif defined(MATINV_POSIX_IO)
-  struct stat status {};
-  return fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
-#else
-  (void)fd;
-  return true;
-#endif
-}
-
-// Reads up to `size` bytes from descriptor `fd` into `into`, as read(2)
-// does: returns how many, 0 at the end of the input, -1 with errno set.
-std::ptrdiff_t read_block(int fd, unsigned char* into, std::size_t size) {
-#if defined(MATINV_WINDOWS_IO)
-  return _read(fd, into, static_cast<unsigned>(size));
-#elif defined(MATINV_POSIX_IO)
-  ssize_t got = 0;
-  do {
-    got = read(fd, into, size);
-  } while (got < 0 && errno == EINTR);
-  return got;
-#else
-  (void)fd, (void)into, (void)size;
-  errno = ENOSYS;
-  return -1;
-#endif
-}
-
-// Moves the offset of descriptor `fd` back by `count` bytes.
-void seek_back(int fd, std::size_t count) {
-#if defined(MATINV_WINDOWS_IO)
-  (void)_lseeki64(fd, -static_cast<long long>(count), SEEK_CUR);
-#elif defined(MATINV_POSIX_IO)
-  (void)lseek(fd, -static_cast<off_t>(count), SEEK_CUR);
-#else
-  (void)fd, (void)count;
-#endif
-}
-
-// Reads one character from a stream without a descriptor: without taking
-// the stream's lock where POSIX or the Windows runtime offer that, since the
-// program reads from one thread.
-int get_char(std::FILE* in) {
-#if defined(MATINV_WINDOWS_IO)
-  return _getc_nolock(in);
-#elif defined(MATINV_POSIX_IO)
-  return getc_unlocked(in);
-#else
-  return std::getc(in);
-#endif
-}
 
 // The significant digits of a number's mantissa, kept up to a bound. Beyond
 // it, a dropped nonzero digit only matters as "something more", which a
@@ -208,64 +128,79 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 
 }  // namespace
 
-ConsoleInput::ConsoleInput(std::FILE* in, std::FILE* prompts)
-    : in_(in), prompts_(prompts), fd_(descriptor_of(in)), can_wait_(input_can_wait(fd_)) {}
-
-void ConsoleInput::give_back_unread() {
-  if (fd_ >= 0 && !can_wait_ && end_ > begin_) {
-    seek_back(fd_, end_ - begin_);
-    begin_ = end_;
+void ReplyText::append(char c) {
+  if (head_length < kHeadLength) {
+    head[head_length++] = c;
+  } else if (tail_length < kTailLength) {
+    tail[tail_length++] = c;
+  } else {
+    std::memmove(tail, tail + 1, kTailLength - 1);
+    tail[kTailLength - 1] = c;
+    elided = true;
   }
 }
 
-// Reads more input after what is at hand, keeping the last character taken
-// so that it can be put back. Returns false at the end of the input or on a
-// read error, which count as the end from then on.
-bool ConsoleInput::read_more() {
-  if (begin_ > 1) {
-    const std::size_t keep_from = begin_ - 1;
+ConsoleInput::ConsoleInput(ByteSource& source)
+    : source_(source),
+      buffer_(static_cast<unsigned char*>(std::malloc(kBlockSize))),
+      capacity_(buffer_ != nullptr ? kBlockSize : sizeof fallback_) {
+  // The buffer is not on the stack, whose frames stay small; a reader
+  // without it works the same, in smaller blocks.
+  buffer_ = buffer_ != nullptr ? buffer_ : fallback_;
+}
+
+ConsoleInput::~ConsoleInput() {
+  if (buffer_ != fallback_) {
+    std::free(buffer_);
+  }
+}
+
+void ConsoleInput::give_back_unread() {
+  source_.give_back(end_ - begin_);
+  begin_ = end_;
+}
+
+// Reads more from the source after what the buffer holds, waiting for it if
+// `wait`. Returns whether characters were added. The end and a read error
+// are the end from then on: a reply may look one character ahead, and that
+// must not wait again.
+bool ConsoleInput::fill(bool wait) {
+  if (begin_ > kKeptBehind) {
+    const std::size_t keep_from = begin_ - kKeptBehind;
     std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
     begin_ -= keep_from;
     end_ -= keep_from;
   }
-  if (fd_ < 0) {
-    const int c = get_char(in_);
-    if (c != EOF) {
-      buffer_[end_++] = static_cast<unsigned char>(c);
+  if (end_ == capacity_) {
+    return false;  // only a quote looks this far ahead
+  }
+  const SourceRead got = source_.read(buffer_ + end_, capacity_ - end_, wait);
+  switch (got.status) {
+    case SourceStatus::kBytes:
+      end_ += got.count;
       return true;
-    }
-    read_error_ = std::ferror(in_) != 0 ? (errno != 0 ? errno : EIO) : 0;
-    at_end_ = true;
-    return false;
+    case SourceStatus::kNothingYet:
+      return false;
+    case SourceStatus::kError:
+      error_ = got.error;
+      ended_ = true;
+      return false;
+    case SourceStatus::kEnd:
+      ended_ = true;
+      return false;
   }
-  const std::ptrdiff_t got = read_block(fd_, buffer_ + end_, kBufferSize - end_);
-  if (got > 0) {
-    end_ += static_cast<std::size_t>(got);
-    return true;
-  }
-  // The end stays the end, whatever a terminal would deliver after it: a
-  // reply may look one character ahead, and that must not wait again.
-  read_error_ = got < 0 ? errno : 0;
-  at_end_ = true;
   return false;
 }
 
 // Called for every character, so kept short enough to inline.
 inline int ConsoleInput::next() {
   if (begin_ == end_) [[unlikely]] {
-    if (at_end_) {
-      return EOF;
-    }
-    // Nothing is at hand, so the read may wait: the prompts go out first.
-    if (can_wait_) {
-      std::fflush(prompts_);
-    }
-    if (!read_more()) {
+    if (ended_ || !fill(true)) {
       return EOF;
     }
   }
   const int c = buffer_[begin_++];
-  if (reply_length_ < static_cast<std::int64_t>(ReplyText::kMaxLength)) {
+  if (reply_length_ < static_cast<std::int64_t>(sizeof reply_)) {
     reply_[reply_length_] = static_cast<unsigned char>(c);
   }
   ++reply_length_;
@@ -280,19 +215,12 @@ void ConsoleInput::put_back(int c) {
   }
 }
 
-// Returns the character `offset` places after the next one to read if it is
-// at hand, EOF if the input ends before it, and kNothingAtHand if it would
-// have to be waited for. A regular file never waits: it is read on.
-int ConsoleInput::peek_at_hand(std::size_t offset) {
+// Returns the character `offset` places after the next one to read if the
+// source has it available now; nothing if it has not, or has ended before.
+std::optional<unsigned char> ConsoleInput::peek_now(std::size_t offset) {
   while (end_ - begin_ <= offset) {
-    if (at_end_) {
-      return EOF;
-    }
-    if (can_wait_) {
-      return kNothingAtHand;
-    }
-    if (!read_more()) {
-      return EOF;
+    if (ended_ || !fill(false)) {
+      return std::nullopt;
     }
   }
   return buffer_[begin_ + offset];
@@ -303,6 +231,7 @@ int ConsoleInput::read_char() { return next(); }
 // Skips white space and starts a new reply with the first other character.
 int ConsoleInput::start_reply() {
   int c = next();
+  place_ = {is_space(c) || c == EOF, false};
   while (is_space(c)) {
     c = next();
   }
@@ -313,61 +242,68 @@ int ConsoleInput::start_reply() {
 
 Reply ConsoleInput::finish_reply(bool stored, bool exponent_without_digits) {
   // The character that ended a number was read and put back, or the input
-  // ended; after a word, only what is at hand is looked at.
-  const int following = peek_at_hand();
-  const bool followed_by_text =
-      following != EOF && following != kNothingAtHand && !is_space(following);
+  // ended; after a word, only what is available now is looked at.
+  const std::optional<unsigned char> following = peek_now();
+  const bool followed_by_text = following.has_value() && !is_space(*following);
   if (stored) {
     if (followed_by_text) {
       return Reply::kTrailingText;
     }
     return exponent_without_digits ? Reply::kExponentWithoutDigits : Reply::kNumber;
   }
-  if (reply_length_ == 0 && following == EOF) {
-    return read_error_ != 0 ? Reply::kReadError : Reply::kEndOfInput;
+  if (reply_length_ == 0 && at_end()) {
+    return error_ != 0 ? Reply::kReadError : Reply::kEndOfInput;
   }
   return Reply::kNotANumber;
 }
 
-ReplyText ConsoleInput::last_reply_text() {
+ReplyText ConsoleInput::taken_text() const {
   ReplyText text;
-  const auto kept = static_cast<std::size_t>(
-      std::min<std::int64_t>(reply_length_, static_cast<std::int64_t>(ReplyText::kMaxLength)));
-  // What the read took, up to white space: a broken word takes the
-  // character that broke it, which may be one.
-  while (text.length < kept && !is_space(reply_[text.length])) {
-    text.chars[text.length] = static_cast<char>(reply_[text.length]);
-    ++text.length;
-  }
-  text.consumed = text.length;
-  if (text.length < kept) {
+  const auto taken = static_cast<std::size_t>(reply_length_);
+  if (taken <= sizeof reply_) {
+    // A broken word takes the character that broke it, which may be white space.
+    for (std::size_t i = 0; i < taken && !is_space(reply_[i]); ++i) {
+      text.append(static_cast<char>(reply_[i]));
+    }
     return text;
   }
-  if (reply_length_ > static_cast<std::int64_t>(kept)) {
-    text.cut = true;
-    return text;
+  // Only a number is this long, and it ends right before the next
+  // character to read; the buffer keeps its last characters.
+  for (std::size_t i = 0; i < ReplyText::kHeadLength; ++i) {
+    text.append(static_cast<char>(reply_[i]));
   }
-  // Then what is at hand up to white space; a reply that goes on beyond
-  // what is at hand is quoted as far as it is.
-  for (std::size_t offset = 0;; ++offset) {
-    const int c = peek_at_hand(offset);
-    if (c == EOF || c == kNothingAtHand || is_space(c)) {
-      break;
-    }
-    if (text.length == ReplyText::kMaxLength) {
-      text.cut = true;
-      break;
-    }
-    text.chars[text.length++] = static_cast<char>(c);
+  text.elided = true;
+  for (std::size_t i = ReplyText::kTailLength; i > 0; --i) {
+    text.append(static_cast<char>(buffer_[begin_ - i]));
   }
   return text;
+}
+
+ReplyText ConsoleInput::reply_text() {
+  ReplyText text = taken_text();
+  if (place_.took_space) {
+    return text;  // the read took the white space that ended the reply
+  }
+  for (std::size_t offset = 0;; ++offset) {
+    const std::optional<unsigned char> c = peek_now(offset);
+    if (!c.has_value() || is_space(*c)) {
+      return text;
+    }
+    if (offset == kQuoteLookLimit) {
+      text.cut = true;
+      return text;
+    }
+    text.append(static_cast<char>(*c));
+  }
 }
 
 // Matches the letters of `rest` without regard to case; as scanf does, a
 // character that does not match is consumed.
 bool ConsoleInput::match_word(const char* rest) {
   for (; *rest != '\0'; ++rest) {
-    if (to_lower(next()) != *rest) {
+    const int c = next();
+    if (to_lower(c) != *rest) {
+      place_.took_space = is_space(c) || c == EOF;
       return false;
     }
   }
@@ -410,7 +346,8 @@ bool ConsoleInput::read_word(int c, bool negative, float& value) {
   if (!match_word("nf")) {
     return false;
   }
-  if (to_lower(peek_at_hand()) == 'i') {
+  const std::optional<unsigned char> following = peek_now();
+  if (following.has_value() && to_lower(*following) == 'i') {
     (void)next();
     if (!match_word("nity")) {
       return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "glibc_reference.h"
+#include "string_source.h"
 
 namespace {
 
@@ -74,10 +75,16 @@ std::string rest_of(ConsoleInput& reader) {
   return unread;
 }
 
+// A reply's text as a diagnostic shows it.
+std::string quote(const ReplyText& text) {
+  return std::string(text.head, text.head_length) + (text.elided ? "..." : "") +
+         std::string(text.tail, text.tail_length) + (text.cut ? "..." : "");
+}
+
 template <typename Number>
 ReadResult with_reader(const std::string& text) {
-  std::FILE* in = stream_of(text);
-  ConsoleInput reader(in, stdout);
+  StringSource source(text);
+  ConsoleInput reader(source);
   Number value = sentinel<Number>();
   bool stored = false;
   if constexpr (std::is_same_v<Number, float>) {
@@ -86,7 +93,6 @@ ReadResult with_reader(const std::string& text) {
     stored = stored_a_number(reader.read_int(value));
   }
   const std::string unread = rest_of(reader);
-  std::fclose(in);
   return {stored, std::bit_cast<std::uint32_t>(value), unread};
 }
 
@@ -374,8 +380,8 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.input + "\"");
-    std::FILE* in = stream_of(c.input);
-    ConsoleInput reader(in, stdout);
+    StringSource source(c.input);
+    ConsoleInput reader(source);
     float value = sentinel<float>();
     const Reply reply = reader.read_float(value);
     EXPECT_EQ(reply, c.reply);
@@ -384,28 +390,95 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
                 std::bit_cast<std::uint32_t>(sentinel<float>()))
           << "a failed read stored something";
     }
-    const ReplyText text = reader.last_reply_text();
-    EXPECT_EQ(std::string(text.chars, text.length), c.quoted);
-    EXPECT_FALSE(text.cut);
+    EXPECT_EQ(quote(reader.reply_text()), c.quoted);
     EXPECT_EQ(rest_of(reader), c.unread);
-    std::fclose(in);
   }
 }
 
-TEST(ConsoleInputTest, QuotesALongReplyShortened) {
-  // Long replies are cut at the quote's length, whether the read consumed
-  // them or only looked at them, and nothing of them is lost.
-  for (const std::string& input : {std::string(30, '7') + "x 1", std::string(30, 'z') + " 1"}) {
-    SCOPED_TRACE(input);
-    std::FILE* in = stream_of(input);
-    ConsoleInput reader(in, stdout);
+TEST(ConsoleInputTest, QuotesTheHeadAndTheTailOfALongReply) {
+  // Long replies keep their head and their tail, whether the read took them
+  // or only looked at them, and nothing of them is lost.
+  struct Case {
+    std::string input;
+    std::string quoted;
+    std::string unread;
+  };
+  const std::vector<Case> cases = {
+      {std::string(30, '7') + "x 1", std::string(16, '7') + "..." + std::string(7, '7') + "x",
+       "x 1"},
+      {std::string(30, 'z') + " 1", std::string(16, 'z') + "..." + std::string(8, 'z'),
+       std::string(30, 'z') + " 1"},
+      // What broke a million-digit number shows at its end.
+      {std::string(1000000, '9') + ",5", std::string(16, '9') + "..." + "999999,5", ",5"},
+      // Beyond what a quote looks at, it is cut.
+      {"1" + std::string(100, 'q'), "1qqqqqqqqqqqqqqq...qqqqqqqq...", std::string(100, 'q')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.substr(0, 40));
+    StringSource source(c.input);
+    ConsoleInput reader(source);
     float value = 0.0F;
     (void)reader.read_float(value);
-    const ReplyText quoted = reader.last_reply_text();
-    EXPECT_EQ(std::string(quoted.chars, quoted.length), input.substr(0, ReplyText::kMaxLength));
-    EXPECT_TRUE(quoted.cut);
-    EXPECT_EQ(rest_of(reader), input[0] == '7' ? "x 1" : input);
-    std::fclose(in);
+    EXPECT_EQ(quote(reader.reply_text()), c.quoted);
+    EXPECT_EQ(rest_of(reader), c.unread);
+  }
+}
+
+TEST(ConsoleInputTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
+  // Each text is read as floats until its end, in one piece and then cut
+  // into reads of every size from 1 byte up: the replies, the values, the
+  // quotes and what is left must not change.
+  const std::vector<std::string> texts = {
+      "2 infinity 7\n2 6\n\n", "nanx 7 2", "abc", "6,5 1", "in\n7 1e+ 0x1p-3 -.5e2x",
+      "1.5.3.4 " + std::string(40, '8') + "e-38,5\n",
+  };
+  const auto transcript = [](StringSource& source) {
+    ConsoleInput reader(source);
+    std::string text;
+    for (int i = 0; i < 8; ++i) {
+      float value = 0.0F;
+      const Reply reply = reader.read_float(value);
+      text += std::to_string(static_cast<int>(reply)) + " " +
+              std::to_string(std::bit_cast<std::uint32_t>(value)) + " " +
+              quote(reader.reply_text()) + "|";
+    }
+    return text;
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    StringSource whole(text);
+    const std::string expected = transcript(whole);
+    for (std::size_t chunk = 1; chunk <= text.size(); ++chunk) {
+      SCOPED_TRACE(chunk);
+      StringSource cut(text, chunk);
+      EXPECT_EQ(transcript(cut), expected);
+    }
+  }
+}
+
+TEST(ConsoleInputTest, LooksAfterAWordOnlyAtWhatIsAvailable) {
+  // After a whole word the next character is looked at only if it has
+  // arrived; the reader does not wait for it.
+  struct Case {
+    std::string input;
+    std::size_t available;  // bytes that have arrived when the read begins
+    Reply reply;
+    std::string unread;
+  };
+  const std::vector<Case> cases = {
+      {"nanx", 3, Reply::kNumber, "x"},
+      {"nanx", 4, Reply::kTrailingText, "x"},
+      // inf, and the i of infinity not there yet: inf it is.
+      {"infinity", 3, Reply::kNumber, "inity"},
+      {"infinity", 4, Reply::kNumber, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + " with " + std::to_string(c.available) + " arrived");
+    StringSource source(c.input, SIZE_MAX, c.available);
+    ConsoleInput reader(source);
+    float value = 0.0F;
+    EXPECT_EQ(reader.read_float(value), c.reply);
+    EXPECT_EQ(rest_of(reader), c.unread);
   }
 }
 

@@ -161,3 +161,26 @@ std::size_t format_shortest(float value, char* text) {
                                       : std::string_view(scientific, scientific_length);
   return static_cast<std::size_t>(std::copy(chosen.begin(), chosen.end(), out) - text);
 }
+
+std::size_t format_plain(float value, char* text) {
+  if (std::isnan(value)) {
+    constexpr std::string_view kNan = "nan";
+    return static_cast<std::size_t>(std::copy(kNan.begin(), kNan.end(), text) - text);
+  }
+  const float magnitude = std::fabs(value);
+  if (std::isinf(value) || magnitude == 0.0F) {
+    return format_shortest(value, text);
+  }
+  char* out = text;
+  if (std::signbit(value)) {
+    *out++ = '-';
+  }
+  const Decimal decimal = shortest_decimal(magnitude);
+  char digits[20];
+  const auto count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, decimal.digits).ptr - digits);
+  const int exponent = decimal.scale + count - 1;
+  out = exponent >= -7 && exponent < 21 ? write_fixed(decimal, out)
+                                         : write_scientific(decimal, out);
+  return static_cast<std::size_t>(out - text);
+}

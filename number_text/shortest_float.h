@@ -15,4 +15,14 @@ inline constexpr std::size_t kShortestFloatMax = 16;
 // written (no terminator).
 std::size_t format_shortest(float value, char* text);
 
+// Room for the longest plain text: a sign and 21 digits.
+inline constexpr std::size_t kPlainFloatMax = 24;
+
+// Writes into `text`, which must have room for kPlainFloatMax characters,
+// `value` in the same shortest digits, laid out as people write numbers:
+// fixed notation from 1e-7 up to 1e21 ("100000", "0.00000015"), scientific
+// beyond ("1e+21", "1e-39"); every NaN as "nan". Returns the number of
+// characters written (no terminator).
+std::size_t format_plain(float value, char* text);
+
 #endif  // MATINV_NUMBER_TEXT_SHORTEST_FLOAT_H

@@ -1,0 +1,180 @@
+#include "input_source.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#define MATINV_WINDOWS_IO 1
+#elif __has_include(<poll.h>) && __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define MATINV_POSIX_IO 1
+#endif
+
+namespace {
+
+constexpr std::size_t kAny = SIZE_MAX;
+
+#if defined(MATINV_WINDOWS_IO)
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+#elif defined(MATINV_POSIX_IO)
+
+// Returns poll()'s answer for `fd` after at most `timeout_ms` (-1: no
+// limit): whether a read would return at once.
+bool poll_readable(int fd, int timeout_ms) {
+  pollfd ready{fd, POLLIN, 0};
+  int count = 0;
+  do {
+    count = poll(&ready, 1, timeout_ms);
+  } while (count < 0 && errno == EINTR);
+  // An error of poll's own leaves the answer to the read.
+  return count != 0;
+}
+
+#endif
+
+}  // namespace
+
+InputSource::InputSource(std::FILE* in, std::FILE* flush_before_waiting)
+    : in_(in), flush_before_waiting_(flush_before_waiting), fd_(-1), kind_(Kind::kOther) {
+#if defined(MATINV_WINDOWS_IO)
+  fd_ = _fileno(in);
+  if (fd_ >= 0) {
+    const DWORD type = GetFileType(handle_of(fd_));
+    kind_ = type == FILE_TYPE_DISK   ? Kind::kRegularFile
+            : type == FILE_TYPE_PIPE ? Kind::kWindowsPipe
+                                     : Kind::kOther;
+    if (kind_ != Kind::kOther) {
+      saved_mode_ = _setmode(fd_, _O_BINARY);
+    }
+  }
+#elif defined(MATINV_POSIX_IO)
+  fd_ = fileno(in);
+  struct stat status {};
+  if (fd_ >= 0) {
+    kind_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::kRegularFile
+                                                                : Kind::kPollable;
+  }
+#endif
+}
+
+InputSource::~InputSource() {
+#if defined(MATINV_WINDOWS_IO)
+  if (saved_mode_ != -1) {
+    (void)_setmode(fd_, saved_mode_);
+  }
+#endif
+}
+
+// Returns how many bytes a read would return at once: 0 when it would
+// wait, kAny when it would return at once with bytes, the end or an error.
+std::size_t InputSource::available_now() {
+  switch (kind_) {
+    case Kind::kRegularFile:
+      return kAny;
+    case Kind::kWindowsPipe: {
+#if defined(MATINV_WINDOWS_IO)
+      DWORD available = 0;
+      if (PeekNamedPipe(handle_of(fd_), nullptr, 0, nullptr, &available, nullptr) == 0) {
+        return kAny;  // the writer has closed it: the read ends at once
+      }
+      return available;
+#else
+      return kAny;
+#endif
+    }
+    case Kind::kPollable:
+#if defined(MATINV_POSIX_IO)
+      return poll_readable(fd_, 0) ? kAny : 0;
+#else
+      return 0;
+#endif
+    case Kind::kOther:
+      return 0;
+  }
+  return 0;
+}
+
+SourceRead InputSource::read(unsigned char* into, std::size_t size, bool wait) {
+  if (fd_ < 0) {
+    return wait ? read_stream(into) : SourceRead{SourceStatus::kNothingYet};
+  }
+  const std::size_t available = available_now();
+  if (available == 0) {
+    if (!wait) {
+      return {SourceStatus::kNothingYet};
+    }
+    std::fflush(flush_before_waiting_);
+  } else {
+    size = std::min(size, available);
+  }
+  for (;;) {
+    const SourceRead got = read_descriptor(into, size);
+    if (got.status != SourceStatus::kNothingYet || !wait) {
+      return got;
+    }
+    // A non-blocking descriptor with nothing in it: wait as a blocking read would.
+#if defined(MATINV_POSIX_IO)
+    (void)poll_readable(fd_, -1);
+#endif
+  }
+}
+
+// One read(2) of the descriptor, retried when a signal interrupts it;
+// kNothingYet where a non-blocking descriptor has nothing.
+SourceRead InputSource::read_descriptor(unsigned char* into, std::size_t size) {
+#if defined(MATINV_WINDOWS_IO)
+  const int got = _read(fd_, into, static_cast<unsigned>(std::min<std::size_t>(size, INT32_MAX)));
+#elif defined(MATINV_POSIX_IO)
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, into, size);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    return {SourceStatus::kNothingYet};
+  }
+#else
+  (void)into, (void)size;
+  errno = ENOSYS;
+  const int got = -1;
+#endif
+  if (got > 0) {
+    return {SourceStatus::kBytes, static_cast<std::size_t>(got)};
+  }
+  return got == 0 ? SourceRead{SourceStatus::kEnd} : SourceRead{SourceStatus::kError, 0, errno};
+}
+
+// One character of a stream without a descriptor, which may wait.
+SourceRead InputSource::read_stream(unsigned char* into) {
+  std::fflush(flush_before_waiting_);
+  errno = 0;
+  const int c = std::getc(in_);
+  if (c != EOF) {
+    *into = static_cast<unsigned char>(c);
+    return {SourceStatus::kBytes, 1};
+  }
+  if (std::ferror(in_) != 0) {
+    return {SourceStatus::kError, 0, errno != 0 ? errno : EIO};
+  }
+  return {SourceStatus::kEnd};
+}
+
+void InputSource::give_back(std::size_t count) {
+  if (kind_ != Kind::kRegularFile || count == 0) {
+    return;
+  }
+#if defined(MATINV_WINDOWS_IO)
+  (void)_lseeki64(fd_, -static_cast<long long>(count), SEEK_CUR);
+#elif defined(MATINV_POSIX_IO)
+  (void)lseek(fd_, -static_cast<off_t>(count), SEEK_CUR);
+#endif
+}

@@ -1,0 +1,66 @@
+#ifndef MATINV_INPUT_SOURCE_INPUT_SOURCE_H
+#define MATINV_INPUT_SOURCE_INPUT_SOURCE_H
+
+#include <cstdio>
+
+#include "byte_source.h"
+
+// Standard input as the operating system delivers it: the descriptor under
+// a FILE, the kind of input behind it, reads that wait and reads that do
+// not, and the seek back. Nothing above this unit asks how bytes arrive.
+//
+// Available now, so read without waiting:
+//   - a regular file: every byte up to its end, and the end itself;
+//   - POSIX, any other input (a pipe, a terminal, a socket): what poll()
+//     with a zero timeout calls readable; a terminal in canonical mode makes
+//     whole lines readable, and Ctrl-D at the start of one the end;
+//   - Windows, a pipe: the bytes PeekNamedPipe counts, or the end once the
+//     writer has closed it;
+//   - a Windows console, or a stream with no descriptor: nothing. A stream
+//     with no descriptor (a memory stream) is read a character at a time.
+// A read that waits can block only where the input is no regular file; just
+// before it may block, `flush_before_waiting` is flushed, so that a prompt
+// stands before the program waits for its answer. A descriptor left
+// non-blocking is waited on with poll(): EAGAIN is never an error. A read
+// interrupted by a signal is retried.
+//
+// On Windows a regular file or a pipe is read in binary mode, so that CR and
+// 0x1A are bytes like any other and a byte count is exact; a console keeps
+// its text mode (Ctrl-Z and Enter end the input). The descriptor's mode is
+// restored when the source is destroyed.
+//
+// give_back(count) moves a regular file's offset back by exactly `count`
+// bytes; on any other input the bytes stay read.
+//
+// The FILE is read through its descriptor, past its own buffer: nothing may
+// have been read through the FILE before.
+class InputSource final : public ByteSource {
+ public:
+  InputSource(std::FILE* in, std::FILE* flush_before_waiting);
+  InputSource(const InputSource&) = delete;
+  InputSource& operator=(const InputSource&) = delete;
+  ~InputSource();
+
+  SourceRead read(unsigned char* into, std::size_t size, bool wait) override;
+  void give_back(std::size_t count) override;
+
+ private:
+  enum class Kind {
+    kRegularFile,  // never waits
+    kWindowsPipe,  // PeekNamedPipe tells what is available
+    kPollable,     // poll() tells what is available
+    kOther,        // a Windows console, or a stream without a descriptor
+  };
+
+  std::size_t available_now();
+  SourceRead read_descriptor(unsigned char* into, std::size_t size);
+  SourceRead read_stream(unsigned char* into);
+
+  std::FILE* in_;
+  std::FILE* flush_before_waiting_;
+  int fd_;  // of `in_`, or -1 when it has none
+  Kind kind_;
+  int saved_mode_ = -1;  // Windows: the text mode to restore, or -1
+};
+
+#endif  // MATINV_INPUT_SOURCE_INPUT_SOURCE_H
