@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,18 +16,39 @@
 #include <random>
 #include <string>
 #include <thread>
+
+#include "console_input.h"
 #include <utility>
 #include <vector>
 
 namespace {
 
+// How the program's standard input and output are wired to the test.
+enum class Wiring {
+  kPipes,            // a pipe each way
+  kNonBlockingPipe,  // likewise, with the input pipe left non-blocking (O_NONBLOCK)
+  kTerminal,         // a pseudo-terminal, its controlling terminal, for both
+};
+
 class PipedProgram {
  public:
-  PipedProgram() {
+  explicit PipedProgram(Wiring wiring = Wiring::kPipes) {
+    if (wiring == Wiring::kTerminal) {
+      pid_ = forkpty(&input_, nullptr, nullptr, nullptr);
+      if (pid_ == 0) {
+        execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      output_ = dup(input_);
+      return;
+    }
     int to_child[2];
     int from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) {
       return;
+    }
+    if (wiring == Wiring::kNonBlockingPipe) {
+      fcntl(to_child[0], F_SETFL, fcntl(to_child[0], F_GETFL) | O_NONBLOCK);
     }
     pid_ = fork();
     if (pid_ == 0) {
@@ -131,6 +154,50 @@ TEST(ProgramTest, EveryPromptArrivesBeforeTheProgramWaits) {
   }
   ASSERT_TRUE(program.await("     0.000      1.000 \n###### end of inverse matrix ######"));
   // The program now waits for one more line.
+  EXPECT_TRUE(program.waits_for(200));
+  program.answer("\n");
+  EXPECT_EQ(program.exit_status(), 0);
+}
+
+TEST(ProgramTest, ShowsEachPromptAtATerminalBeforeWaiting) {
+  // The terminal echoes what is typed, with a CR before each line feed.
+  PipedProgram program(Wiring::kTerminal);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  EXPECT_TRUE(program.waits_for(200));
+  program.answer("2\n");
+  ASSERT_TRUE(program.await("A[1,1] = "));
+  EXPECT_TRUE(program.waits_for(200));
+  // The line feed breaks the word and is taken with it; the next prompt
+  // then stands before the program waits.
+  program.answer("in\n");
+  ASSERT_TRUE(program.await("A[1,2] = "));
+  EXPECT_TRUE(program.waits_for(200));
+  program.answer("7 2 6\n");
+  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
+  EXPECT_TRUE(program.waits_for(200));
+  program.answer("\n");
+  EXPECT_EQ(program.exit_status(), 3);
+}
+
+TEST(ProgramTest, EndsAtATerminalOnCtrlDAtTheDimension) {
+  PipedProgram program(Wiring::kTerminal);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  program.answer("\x04");
+  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
+  EXPECT_EQ(program.exit_status(), 3);
+}
+
+TEST(ProgramTest, WaitsOnANonBlockingPipeAsOnAnyOther) {
+  // The parent left the pipe non-blocking: nothing in it is no error, at
+  // the dimension or at the closing reads.
+  PipedProgram program(Wiring::kNonBlockingPipe);
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  EXPECT_TRUE(program.waits_for(200));
+  program.answer("2\n4 7\n2 6\n");
+  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
   EXPECT_TRUE(program.waits_for(200));
   program.answer("\n");
   EXPECT_EQ(program.exit_status(), 0);
@@ -277,6 +344,132 @@ TEST(ProgramTest, HostileInputEndsPromptlyInBoundedMemory) {
   }
   // Standard input is a directory, which cannot be read.
   EXPECT_EQ(run_on_path("/", std::chrono::seconds(30)).status, 3);
+}
+
+struct Transcript {
+  std::string out;
+  std::string err;
+  int status;
+
+  bool operator==(const Transcript&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Transcript& t) {
+  return os << "status " << t.status << ", stderr \"" << t.err << "\"";
+}
+
+// Runs the program on the descriptor `input` as its standard input, which
+// it closes, and returns what it wrote: its standard error on a pipe of its
+// own, or with `merged` on the same pipe as standard output.
+Transcript run_on_descriptor(int input, bool merged = false) {
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) {
+    return {"", "no pipes", -1};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(merged ? out[1] : err[1], STDERR_FILENO);
+    execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input);
+  close(out[1]);
+  close(err[1]);
+  Transcript transcript{"", "", -1};
+  pollfd streams[] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* texts[] = {&transcript.out, &transcript.err};
+  for (int open_streams = 2; open_streams > 0 && poll(streams, 2, 10000) > 0;) {
+    for (int i = 0; i < 2; ++i) {
+      if (streams[i].revents == 0) {
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t got = read(streams[i].fd, buffer, sizeof buffer);
+      if (got <= 0) {
+        streams[i].fd = -1;
+        --open_streams;
+      } else {
+        texts[i]->append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+  }
+  close(out[0]);
+  close(err[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  transcript.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return transcript;
+}
+
+// A regular file holding `bytes`, open for reading from its start.
+int file_with(const std::string& bytes) {
+  char path[] = "/tmp/matinv_input_XXXXXX";
+  const int fd = mkstemp(path);
+  unlink(path);
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// A pipe holding `bytes`, written at once, its writer closed.
+int pipe_with(const std::string& bytes) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(ends[1]);
+  return ends[0];
+}
+
+// A socket whose every read returns one packet: the first `whole` bytes in
+// packets of up to 4096, then one byte a packet.
+int packets_with(const std::string& bytes, std::size_t whole) {
+  int ends[2];
+  EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t size = at < whole ? std::min<std::size_t>(4096, whole - at) : 1;
+    EXPECT_EQ(send(ends[1], bytes.data() + at, size, 0), static_cast<ssize_t>(size));
+    at += size;
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
+  // Each case's word stands across the reader's first block: a pipe
+  // written at once fills the block and cuts the word there; the socket
+  // hands the word over a byte a read. Both must give what a file gives.
+  struct Case {
+    std::string word;
+    std::size_t cut;  // where the block ends within the word
+  };
+  const std::vector<Case> cases = {{"infinity", 3}, {"nanx", 3}, {"abc", 1}, {"6,5", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::size_t word_at = ConsoleInput::kBlockSize - c.cut;
+    const std::string bytes =
+        "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
+    const Transcript from_file = run_on_descriptor(file_with(bytes));
+    ASSERT_NE(from_file.status, -1);
+    EXPECT_EQ(run_on_descriptor(pipe_with(bytes)), from_file) << "in one write";
+    EXPECT_EQ(run_on_descriptor(packets_with(bytes, word_at)), from_file) << "byte by byte";
+  }
+}
+
+TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
+  // On one pipe, the line about A[1,1] comes after the echo of A, and the
+  // line about the singular matrix before the closing line.
+  const Transcript run = run_on_descriptor(pipe_with("2\n6,5 1\n2 3\n"), true);
+  const std::size_t echo = run.out.find("Entered matrix A is :\n     6.000      0.000 \n");
+  const std::size_t diagnostic = run.out.find("matinv: A[1,1]: ");
+  const std::size_t singular = run.out.find("matinv: matrix A is singular");
+  ASSERT_NE(echo, std::string::npos) << run.out;
+  EXPECT_GT(diagnostic, echo);
+  EXPECT_GT(singular, diagnostic);
+  EXPECT_LT(singular, run.out.find("###### end of inverse matrix ######"));
 }
 
 }  // namespace
