@@ -11,13 +11,7 @@ include(CheckPIESupported)
 set(matinv_hardening_compile_options)
 set(matinv_hardening_link_options)
 if(NOT MATINV_SANITIZE AND NOT MATINV_FUZZ)
-  # Windows probes every page of a large stack frame itself (___chkstk_ms),
-  # and MinGW-w64's GCC 12 fails with an internal error on stack clash
-  # protection of such a frame, so Windows builds go without that flag.
-  set(flags -fstack-protector-strong -fcf-protection)
-  if(NOT MINGW)
-    list(APPEND flags -fstack-clash-protection)
-  endif()
+  set(flags -fstack-protector-strong -fcf-protection -fstack-clash-protection)
   foreach(flag ${flags})
     string(MAKE_C_IDENTIFIER "MATINV_CXX_HAS${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})

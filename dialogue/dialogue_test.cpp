@@ -475,6 +475,51 @@ TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {
   }
 }
 
+TEST(DialogueTest, ReadsAFileOpenedInTextModeByteForByte) {
+  // Opened as standard input is, in text mode, which on Windows would turn
+  // CRLF into LF and stop at 0x1A: the dialogue reads the bytes all the
+  // same, and leaves the rest where the next reader expects it.
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected_err;
+    std::string unread;  // without CRs, which text mode may drop
+  };
+  const std::vector<Case> cases = {
+      // The CR and the LF after the last element answer the closing reads.
+      {"CRLF line ends", "2\r\n4 7\r\n2 6\r\nREST\r\nMORE\r\n", "", "REST\nMORE\n"},
+      // "x" and the CR after it answer the closing reads.
+      {"CRLF and a reply that is no number", "2\r\n4 7\r\n2 x\r\nA\r\n",
+       "matinv: A[2,2]: \"x\" is not a number; A[2,2] is 0\n", "\nA\n"},
+      {"a 0x1A byte",
+       "2\n4 7\n2 6\x1a"
+       "5 REST",
+       "matinv: A[2,2]: \"6\\x1a5\" is not a number; took 6\n", " REST"},
+  };
+  const char* path = "dialogue_test_text_mode.tmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+    std::fclose(file);
+    std::FILE* in = std::fopen(path, "r");
+    ASSERT_NE(in, nullptr);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    (void)run_dialogue(in, out, err);
+    std::string rest;
+    for (int ch = std::fgetc(in); ch != EOF; ch = std::fgetc(in)) {
+      rest += ch == '\r' ? "" : std::string(1, static_cast<char>(ch));
+    }
+    std::fclose(in);
+    std::fclose(out);
+    EXPECT_EQ(read_back(err), c.expected_err);
+    EXPECT_EQ(rest, c.unread);
+  }
+  std::remove(path);
+}
+
 TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (full == nullptr) {

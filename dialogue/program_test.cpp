@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/socket.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +16,10 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include "console_input.h"
 #include <utility>
 #include <vector>
+
+#include "console_input.h"
 
 namespace {
 
@@ -450,8 +450,7 @@ TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     const std::size_t word_at = ConsoleInput::kBlockSize - c.cut;
-    const std::string bytes =
-        "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
+    const std::string bytes = "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
     const Transcript from_file = run_on_descriptor(file_with(bytes));
     ASSERT_NE(from_file.status, -1);
     EXPECT_EQ(run_on_descriptor(pipe_with(bytes)), from_file) << "in one write";

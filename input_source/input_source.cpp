@@ -61,8 +61,8 @@ InputSource::InputSource(std::FILE* in, std::FILE* flush_before_waiting)
   fd_ = fileno(in);
   struct stat status {};
   if (fd_ >= 0) {
-    kind_ = fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::kRegularFile
-                                                                : Kind::kPollable;
+    kind_ =
+        fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::kRegularFile : Kind::kPollable;
   }
 #endif
 }
@@ -131,7 +131,7 @@ SourceRead InputSource::read(unsigned char* into, std::size_t size, bool wait) {
 
 // One read(2) of the descriptor, retried when a signal interrupts it;
 // kNothingYet where a non-blocking descriptor has nothing.
-SourceRead InputSource::read_descriptor(unsigned char* into, std::size_t size) {
+SourceRead InputSource::read_descriptor(unsigned char* into, std::size_t size) const {
 #if defined(MATINV_WINDOWS_IO)
   const int got = _read(fd_, into, static_cast<unsigned>(std::min<std::size_t>(size, INT32_MAX)));
 #elif defined(MATINV_POSIX_IO)

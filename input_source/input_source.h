@@ -53,7 +53,7 @@ class InputSource final : public ByteSource {
   };
 
   std::size_t available_now();
-  SourceRead read_descriptor(unsigned char* into, std::size_t size);
+  SourceRead read_descriptor(unsigned char* into, std::size_t size) const;
   SourceRead read_stream(unsigned char* into);
 
   std::FILE* in_;

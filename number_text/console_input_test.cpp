@@ -429,7 +429,11 @@ TEST(ConsoleInputTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
   // into reads of every size from 1 byte up: the replies, the values, the
   // quotes and what is left must not change.
   const std::vector<std::string> texts = {
-      "2 infinity 7\n2 6\n\n", "nanx 7 2", "abc", "6,5 1", "in\n7 1e+ 0x1p-3 -.5e2x",
+      "2 infinity 7\n2 6\n\n",
+      "nanx 7 2",
+      "abc",
+      "6,5 1",
+      "in\n7 1e+ 0x1p-3 -.5e2x",
       "1.5.3.4 " + std::string(40, '8') + "e-38,5\n",
   };
   const auto transcript = [](StringSource& source) {

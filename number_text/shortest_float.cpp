@@ -180,7 +180,7 @@ std::size_t format_plain(float value, char* text) {
   const auto count =
       static_cast<int>(std::to_chars(digits, digits + sizeof digits, decimal.digits).ptr - digits);
   const int exponent = decimal.scale + count - 1;
-  out = exponent >= -7 && exponent < 21 ? write_fixed(decimal, out)
-                                         : write_scientific(decimal, out);
+  out =
+      exponent >= -7 && exponent < 21 ? write_fixed(decimal, out) : write_scientific(decimal, out);
   return static_cast<std::size_t>(out - text);
 }
