@@ -411,7 +411,7 @@ TEST(ConsoleInputTest, QuotesTheHeadAndTheTailOfALongReply) {
       // What broke a million-digit number shows at its end.
       {std::string(1000000, '9') + ",5", std::string(16, '9') + "..." + "999999,5", ",5"},
       // Beyond what a quote looks at, it is cut.
-      {"1" + std::string(100, 'q'), "1qqqqqqqqqqqqqqq...qqqqqqqq...", std::string(100, 'q')},
+      {std::string("1").append(100, 'q'), "1qqqqqqqqqqqqqqq...qqqqqqqq...", std::string(100, 'q')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 40));
