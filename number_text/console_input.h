@@ -66,8 +66,8 @@ struct ReplyPlace {
 //     the range of int. A failed read stores nothing.
 // Numbers of any length are read in bounded memory. The scanning and the
 // common short decimals are the reader's own; other numbers are rounded by
-// strtof on text the reader builds, which glibc, musl and MinGW-w64 round
-// correctly. So the same text gives the same values on every C library.
+// strtof on text the reader builds, which glibc and MinGW-w64 round
+// correctly. So the same text gives the same values on each of them.
 //
 // The reader reads the source in blocks into a buffer of its own. It waits
 // only for a character that scanf would take at that point: after nan, inf
