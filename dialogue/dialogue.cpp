@@ -85,10 +85,24 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
   }
 }
 
+// Writes into `text` the relative error `fraction` as a percentage with
+// two significant digits, rounded up: "3.7", "0.15", "250".
+void write_percent_rounded_up(double fraction, char* text, std::size_t size) {
+  const double percent = fraction * 100.0;
+  int decimals = 0;
+  double scale = 1.0;
+  while (percent * scale < 10.0 && decimals < 12) {
+    ++decimals;
+    scale *= 10.0;
+  }
+  // Nudged up, so that a product rounded down cannot round the figure down.
+  const double rounded = std::ceil(percent * scale * (1.0 + 0x1p-40)) / scale;
+  std::snprintf(text, size, "%.*f", decimals, rounded);
+}
+
 // Warns, in one line, when the printed results cannot be trusted: they hold
-// infinities or NaNs, or A is so ill-conditioned (condition number in the
-// 1-norm at least kIllConditionedFrom) that the inverse may have no correct
-// digit.
+// infinities or NaNs, or the proved bound of the inverse's relative error
+// exceeds kInverseErrorTolerance, or no bound can be proved at all.
 void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse,
                            const Matrix& check, int n) {
   if (!all_finite(inverse, n) || !all_finite(check, n)) {
@@ -96,15 +110,26 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "matinv: warning: the results contain values that are not finite numbers\n");
     return;
   }
-  const double condition = condition_estimate(a, inverse, n);
-  if (ill_conditioned(condition)) {
-    char line[120];
-    std::snprintf(line, sizeof line,
-                  "matinv: warning: matrix A is ill-conditioned (condition number about %.1e); "
-                  "the inverse may be inaccurate\n",
-                  condition);
-    write_diagnostic(out, err, line);
+  const double bound = inverse_error_bound(a, inverse, n);
+  if (bound <= kInverseErrorTolerance) {
+    return;
   }
+  const double condition = condition_estimate(a, inverse, n);
+  char line[200];
+  if (std::isinf(bound)) {
+    std::snprintf(line, sizeof line,
+                  "matinv: warning: no bound on the error of the inverse can be proved; A may be "
+                  "singular in single precision (condition number about %.1e)\n",
+                  condition);
+  } else {
+    char percent[40];
+    write_percent_rounded_up(bound, percent, sizeof percent);
+    std::snprintf(line, sizeof line,
+                  "matinv: warning: the inverse may be off by up to %s %% (a bound proved from A "
+                  "times the inverse; condition number about %.1e)\n",
+                  percent, condition);
+  }
+  write_diagnostic(out, err, line);
 }
 
 // Writes the closing line and waits for the Enter that keeps a console

@@ -397,7 +397,10 @@ std::vector<std::vector<float>> hilbert(int n) {
 }
 
 TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
-  const std::string ill_conditioned = "matinv: warning: matrix A is ill-conditioned";
+  const std::string off_by = "matinv: warning: the inverse may be off by up to ";
+  const std::string no_bound =
+      "matinv: warning: no bound on the error of the inverse can be proved; A may be singular in "
+      "single precision";
   const std::string not_finite =
       "matinv: warning: the results contain values that are not finite numbers\n";
   struct Case {
@@ -407,11 +410,23 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   };
   const std::vector<Case> cases = {
       // Singular in exact arithmetic, not in single precision.
-      {"one to nine", matrix_input({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), ill_conditioned},
+      {"one to nine", matrix_input({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), no_bound},
       {"two by two example", matrix_input({{4, 7}, {2, 6}}), ""},
       {"three by three example", matrix_input({{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}), ""},
-      {"Hilbert of order 3", matrix_input(hilbert(3)), ""},
-      {"Hilbert of order 6", matrix_input(hilbert(6)), ill_conditioned},
+      {"Hilbert of order 5", matrix_input(hilbert(5)), ""},
+      {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "2.4 % "},
+      {"Hilbert of order 7", matrix_input(hilbert(7)), no_bound},
+      // Its condition estimate is 4.8e+07, yet its inverse is within 6e-6:
+      // proved, so no warning.
+      {"accurate despite its condition",
+       "2\n4.03026388e-05 0.000361930492\n0.110608041 0.993864059\n", ""},
+      // Its inverse is 2.6 % off; the bound, rounded up, says 2.8 %. The
+      // digits are the same in every build.
+      {"inaccurate",
+       "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
+       "0.0804123282 -0.35806489 -0.698252678\n",
+       off_by + "2.8 % (a bound proved from A times the inverse; condition number about "
+                "2.5e+06)\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
       // 1/1e-39 overflows single precision.
@@ -443,8 +458,8 @@ TEST(DialogueTest, WarningLeavesStandardOutputAsItIs) {
                  {"     1.250     -0.250      0.250 ", "     0.500      1.500      0.500 ",
                   "    -0.500      2.250      0.750 "}));
   EXPECT_EQ(outcome.err,
-            "matinv: warning: matrix A is ill-conditioned (condition number about 1.9e+08); "
-            "the inverse may be inaccurate\n");
+            "matinv: warning: no bound on the error of the inverse can be proved; A may be "
+            "singular in single precision (condition number about 1.9e+08)\n");
 }
 
 TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {

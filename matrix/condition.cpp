@@ -21,7 +21,3 @@ double norm_1(const Matrix& m, int n) {
 double condition_estimate(const Matrix& a, const Matrix& inverse, int n) {
   return norm_1(a, n) * norm_1(inverse, n);
 }
-
-bool ill_conditioned(double condition) {
-  return !std::isfinite(condition) || condition >= kIllConditionedFrom;
-}

@@ -68,14 +68,24 @@ double norm_1(const Matrix& m, int n);
 // MAX_DIM.
 double condition_estimate(const Matrix& a, const Matrix& inverse, int n);
 
-// The condition estimate from which an inverse may have no correct digit:
-// 2^23, the reciprocal of single precision's machine epsilon.
-inline constexpr double kIllConditionedFrom = 1.0 / static_cast<double>(FLT_EPSILON);
+// Returns a proved upper bound of the relative error of `inverse` (X) as
+// the inverse of `a` (A, as stored): ||X - A^-1||_1 / ||A^-1||_1, for the
+// exact inverse of A. The bound follows from the residual A X - I, computed
+// in double with every rounding accounted for, and holds in every build,
+// whatever the matrix; it is the same bits in every build.
+//
+//   a        (in) the matrix, its leading n x n block.
+//   inverse  (in) its computed inverse, likewise.
+//   n        (in) the dimension, n <= MAX_DIM. For n <= 0 the result is 0.
+//
+// Returns +infinity where no bound can be proved: the residual's norm
+// bound is 1 or more (A may then be singular, X no inverse of it), or a
+// value is not finite. Two passes of n^3 operations in double.
+double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n);
 
-// Returns whether `condition`, as condition_estimate gives it, says that
-// the inverse cannot be trusted: at least kIllConditionedFrom, or no finite
-// number.
-bool ill_conditioned(double condition);
+// The proved error bound above which the program warns that the inverse
+// may be inaccurate.
+inline constexpr double kInverseErrorTolerance = 1e-3;
 
 // Returns whether every element of the leading n x n block of `m` is
 // finite. n <= MAX_DIM.
