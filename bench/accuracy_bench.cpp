@@ -2,10 +2,13 @@
 // of controlled condition and for classic test matrices, the relative
 // forward error and the scaled residual of inverse_matrix's result, beside
 // those of Eigen's PartialPivLU<MatrixXf> and LAPACK's sgetrf + sgetri (when
-// linked), against an inverse of the float matrix computed in long double.
+// linked), against an inverse of the float matrix computed in long double;
+// and the program's proved bound of its error beside the error itself.
 // Writes one CSV row per matrix and method, prints error percentiles by
-// condition band, and exits 1 if a matrix without a warning has an inverse
-// with a relative error above 10 %.
+// condition band, the warning rules side by side and the bound's ratio to
+// the error. Exits 1 if a bound is below the error (beyond the reference's
+// own precision), or a matrix without a warning has an inverse with a
+// relative error above the program's tolerance.
 //
 //   accuracy_bench [--per-size N] [--csv PATH]
 //
@@ -32,17 +35,19 @@ using MatrixF = Eigen::MatrixXf;
 using MatrixD = Eigen::MatrixXd;
 using MatrixL = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
 
-constexpr double kMissFrom = 0.10;  // a relative error the promise excludes
+// The rule the program warned by before it proved a bound: a condition
+// estimate of at least 2^23, the reciprocal of float's machine epsilon.
+constexpr double kOldRuleFrom = 0x1p23;
 
 // What the program says of a matrix besides printing its inverse.
-enum class Verdict { kNone, kIllConditioned, kNotFinite, kSingular };
+enum class Verdict { kNone, kMayBeInaccurate, kNotFinite, kSingular };
 
 const char* name_of(Verdict verdict) {
   switch (verdict) {
     case Verdict::kNone:
       return "none";
-    case Verdict::kIllConditioned:
-      return "ill-conditioned";
+    case Verdict::kMayBeInaccurate:
+      return "may-be-inaccurate";
     case Verdict::kNotFinite:
       return "not-finite";
     case Verdict::kSingular:
@@ -152,8 +157,9 @@ Errors errors_of(const MatrixF& a, const MatrixF& x, const MatrixL& reference) {
       static_cast<double>(norm_1(wide_a * wide_x - identity) / (norm_1(wide_a) * norm_1(wide_x)))};
 }
 
-// inverse_matrix as the program calls it, and what the program would say.
-Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition) {
+// inverse_matrix as the program calls it, and what the program would say:
+// its condition estimate and its bound are NaN where it prints no inverse.
+Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition, double& bound) {
   const int n = static_cast<int>(a.rows());
   Matrix entered{};
   Matrix work{};
@@ -166,6 +172,7 @@ Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition) {
   }
   copy_matrix(entered, work, n);
   condition = std::numeric_limits<double>::quiet_NaN();
+  bound = condition;
   if (!inverse_matrix(work, inverse, n)) {
     return Verdict::kSingular;
   }
@@ -180,7 +187,8 @@ Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition) {
     return Verdict::kNotFinite;
   }
   condition = condition_estimate(entered, inverse, n);
-  return ill_conditioned(condition) ? Verdict::kIllConditioned : Verdict::kNone;
+  bound = inverse_error_bound(entered, inverse, n);
+  return bound > kInverseErrorTolerance ? Verdict::kMayBeInaccurate : Verdict::kNone;
 }
 
 MatrixF invert_with_eigen(const MatrixF& a) { return a.partialPivLu().inverse(); }
@@ -220,12 +228,19 @@ const std::vector<Method>& methods() {
   return all;
 }
 
-// What became of one matrix: matinv's verdict and condition estimate, and
-// each method's errors, in the order of methods().
+// What became of one matrix: matinv's verdict, condition estimate and
+// bound, each method's errors, in the order of methods(), and how far the
+// reference itself may be off, relative to its norm.
 struct Sample {
   double condition;  // matinv's estimate; NaN where it printed no inverse
   Verdict verdict;
+  double bound;  // matinv's proved bound of its error; NaN likewise
   std::vector<Errors> errors;
+  double reference_precision;
+
+  bool printed_finite() const {
+    return verdict == Verdict::kNone || verdict == Verdict::kMayBeInaccurate;
+  }
 };
 
 struct Options {
@@ -282,8 +297,8 @@ void print_table(const std::vector<Sample>& samples) {
   const Band bands[] = {{0.0, 1e2, "below 1e2"},
                         {1e2, 1e4, "1e2 to 1e4"},
                         {1e4, 1e6, "1e4 to 1e6"},
-                        {1e6, kIllConditionedFrom, "1e6 to 2^23"},
-                        {kIllConditionedFrom, 1e9, "2^23 to 1e9"},
+                        {1e6, kOldRuleFrom, "1e6 to 2^23"},
+                        {kOldRuleFrom, 1e9, "2^23 to 1e9"},
                         {1e9, 1e12, "1e9 to 1e12"},
                         {1e12, HUGE_VAL, "from 1e12"}};
   std::printf("relative error of the inverse in the 1-norm: median / 90th percentile / largest\n");
@@ -316,6 +331,71 @@ void print_table(const std::vector<Sample>& samples) {
   }
 }
 
+// Prints, for the old rule and for the bound against tolerances of 1e-4,
+// 1e-3 and 1e-2, how many printed inverses are warned about, the largest
+// error without a warning, and the warned inverses whose error is below
+// 1e-4 (warnings a user need not have had).
+void print_rules(const std::vector<Sample>& samples) {
+  struct Rule {
+    const char* name;
+    double tolerance;  // of the bound; 0 for the old rule
+  };
+  const Rule rules[] = {{"condition >= 2^23", 0.0},
+                        {"bound > 1e-4", 1e-4},
+                        {"bound > 1e-3 (the program's)", 1e-3},
+                        {"bound > 1e-2", 1e-2}};
+  std::printf("\n%-30s %8s %24s %26s\n", "warning rule", "warned", "largest error unwarned",
+              "warned with error < 1e-4");
+  for (const Rule& rule : rules) {
+    int warned = 0;
+    int needless = 0;
+    double largest = 0.0;
+    for (const Sample& s : samples) {
+      if (!s.printed_finite()) {
+        continue;
+      }
+      const double error = s.errors[0].forward;
+      const bool warns = rule.tolerance == 0.0 ? s.condition >= kOldRuleFrom
+                                               : !(s.bound <= rule.tolerance);
+      warned += warns ? 1 : 0;
+      needless += warns && error < 1e-4 ? 1 : 0;
+      largest = warns ? largest : std::max(largest, error);
+    }
+    std::printf("%-30s %8d %24.2g %26d\n", rule.name, warned, largest, needless);
+  }
+}
+
+// Prints how the bound compares with the true error, and returns the
+// number of bounds below it, beyond the reference's own precision.
+int print_bound_check(const std::vector<Sample>& samples) {
+  std::vector<double> ratios;  // bound / error
+  double largest_error_to_bound = 0.0;
+  int below = 0;
+  int proved = 0;
+  for (const Sample& s : samples) {
+    if (!s.printed_finite() || !std::isfinite(s.bound)) {
+      continue;
+    }
+    ++proved;
+    const double error = s.errors[0].forward;
+    if (s.bound < error - s.reference_precision) {
+      ++below;
+      std::printf("bound %.6g below the error %.6g\n", s.bound, error);
+    }
+    // Errors within the reference's precision say nothing of the ratio.
+    if (error > s.reference_precision) {
+      ratios.push_back(s.bound / error);
+      largest_error_to_bound = std::max(largest_error_to_bound, error / s.bound);
+    }
+  }
+  std::printf("\nbound proved for %d inverses; bound / error, where the error is above the "
+              "reference's precision: median %.3f, 90th percentile %.3f, largest %.3g\n",
+              proved, percentile(ratios, 0.5), percentile(ratios, 0.9), percentile(ratios, 1.0));
+  std::printf("largest error / bound: %.9f; bounds below the error: %d\n",
+              largest_error_to_bound, below);
+  return below;
+}
+
 // Prints the promise as measured, and returns the number of misses.
 int print_summary(const std::vector<Sample>& samples) {
   std::size_t unwarned = 0;
@@ -331,7 +411,7 @@ int print_summary(const std::vector<Sample>& samples) {
     }
     const double error = s.errors[0].forward;
     ++unwarned;
-    misses += error > kMissFrom ? 1 : 0;
+    misses += error > kInverseErrorTolerance ? 1 : 0;
     worst = worst == nullptr || error > worst->errors[0].forward ? &s : worst;
     for (std::size_t m = 1; m < ratios.size(); ++m) {
       if (s.errors[m].forward > 0.0) {
@@ -349,7 +429,7 @@ int print_summary(const std::vector<Sample>& samples) {
     std::printf("matinv's error / %s's, without a warning: median %.2f, 90th percentile %.2f\n",
                 methods()[m].title, percentile(ratios[m], 0.5), percentile(ratios[m], 0.9));
   }
-  std::printf("misses (error above %.0f %% without a warning): %d\n", kMissFrom * 100, misses);
+  std::printf("misses (error above %g without a warning): %d\n", kInverseErrorTolerance, misses);
   return misses;
 }
 
@@ -364,16 +444,23 @@ int main(int argc, char** argv) {
   }
   std::fprintf(csv,
                "family,n,target_condition,condition_estimate,warning,method,forward_error,"
-               "residual\n");
+               "residual,bound\n");
   const std::vector<TestMatrix> matrices = all_matrices(options);
   std::vector<Sample> samples;
   for (const TestMatrix& m : matrices) {
-    const MatrixL reference = m.a.cast<long double>().fullPivLu().inverse();
+    const MatrixL wide = m.a.cast<long double>();
+    const MatrixL reference = wide.fullPivLu().inverse();
     MatrixF x;
     double condition = 0.0;
-    const Verdict verdict = invert_with_matinv(m.a, x, condition);
+    double bound = 0.0;
+    const Verdict verdict = invert_with_matinv(m.a, x, condition, bound);
     const double inf = std::numeric_limits<double>::infinity();
-    Sample sample{condition, verdict, {}};
+    // LU in long double is off by about n * condition * 2^-64; a hundred
+    // times that is a safe margin.
+    const auto n = static_cast<double>(m.a.rows());
+    const double reference_precision =
+        100.0 * n * static_cast<double>(norm_1(wide) * norm_1(reference)) * 0x1p-64;
+    Sample sample{condition, verdict, bound, {}, reference_precision};
     sample.errors = {
       verdict == Verdict::kSingular ? Errors{inf, inf} : errors_of(m.a, x, reference),
       errors_of(m.a, invert_with_eigen(m.a), reference),
@@ -382,14 +469,18 @@ int main(int argc, char** argv) {
 #endif
     };
     for (std::size_t k = 0; k < methods().size(); ++k) {
-      std::fprintf(csv, "%s,%d,%.3g,%.6g,%s,%s,%.6g,%.6g\n", m.family.c_str(),
+      std::fprintf(csv, "%s,%d,%.3g,%.6g,%s,%s,%.6g,%.6g,%.6g\n", m.family.c_str(),
                    static_cast<int>(m.a.rows()), m.target_condition, sample.condition,
                    name_of(verdict), methods()[k].name, sample.errors[k].forward,
-                   sample.errors[k].residual);
+                   sample.errors[k].residual,
+                   k == 0 ? sample.bound : std::numeric_limits<double>::quiet_NaN());
     }
     samples.push_back(std::move(sample));
   }
   std::fclose(csv);
   print_table(samples);
-  return print_summary(samples) == 0 ? 0 : 1;
+  print_rules(samples);
+  const int below = print_bound_check(samples);
+  const int misses = print_summary(samples);
+  return below == 0 && misses == 0 ? 0 : 1;
 }
