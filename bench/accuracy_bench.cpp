@@ -355,8 +355,8 @@ void print_rules(const std::vector<Sample>& samples) {
         continue;
       }
       const double error = s.errors[0].forward;
-      const bool warns = rule.tolerance == 0.0 ? s.condition >= kOldRuleFrom
-                                               : !(s.bound <= rule.tolerance);
+      const bool warns =
+          rule.tolerance == 0.0 ? s.condition >= kOldRuleFrom : !(s.bound <= rule.tolerance);
       warned += warns ? 1 : 0;
       needless += warns && error < 1e-4 ? 1 : 0;
       largest = warns ? largest : std::max(largest, error);
@@ -388,11 +388,12 @@ int print_bound_check(const std::vector<Sample>& samples) {
       largest_error_to_bound = std::max(largest_error_to_bound, error / s.bound);
     }
   }
-  std::printf("\nbound proved for %d inverses; bound / error, where the error is above the "
-              "reference's precision: median %.3f, 90th percentile %.3f, largest %.3g\n",
-              proved, percentile(ratios, 0.5), percentile(ratios, 0.9), percentile(ratios, 1.0));
-  std::printf("largest error / bound: %.9f; bounds below the error: %d\n",
-              largest_error_to_bound, below);
+  std::printf(
+      "\nbound proved for %d inverses; bound / error, where the error is above the "
+      "reference's precision: median %.3f, 90th percentile %.3f, largest %.3g\n",
+      proved, percentile(ratios, 0.5), percentile(ratios, 0.9), percentile(ratios, 1.0));
+  std::printf("largest error / bound: %.9f; bounds below the error: %d\n", largest_error_to_bound,
+              below);
   return below;
 }
 

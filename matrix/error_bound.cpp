@@ -112,5 +112,8 @@ double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n) {
     return kNoBound;
   }
   const double bound = error / inverse_norm_below * kUp;
-  return std::isfinite(bound) ? bound : kNoBound;
+  if (!std::isfinite(bound)) {
+    return kNoBound;
+  }
+  return bound;
 }

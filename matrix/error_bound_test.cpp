@@ -43,7 +43,8 @@ Exact exact_inverse(const Rows& rows) {
     for (const float value : row) {
       int exponent = 0;
       std::frexp(value, &exponent);
-      scale = value != 0.0F ? std::max(scale, std::numeric_limits<float>::digits - exponent) : scale;
+      scale =
+          value != 0.0F ? std::max(scale, std::numeric_limits<float>::digits - exponent) : scale;
     }
   }
   std::vector<std::vector<Int128>> integers(n, std::vector<Int128>(n));
@@ -67,8 +68,8 @@ Exact exact_inverse(const Rows& rows) {
         }
       }
       const Int128 cofactor = ((i + j) % 2 == 0 ? 1 : -1) * (n == 1 ? 1 : determinant(minor));
-      inverse[i][j] = std::ldexp(static_cast<long double>(cofactor) / static_cast<long double>(det),
-                                 scale);
+      inverse[i][j] =
+          std::ldexp(static_cast<long double>(cofactor) / static_cast<long double>(det), scale);
     }
   }
   return inverse;
