@@ -141,10 +141,13 @@ class PipedProgram {
   std::string transcript_;
 };
 
+const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
+const std::string kClosingLine = "###### end of inverse matrix ######";
+
 TEST(ProgramTest, EveryPromptArrivesBeforeTheProgramWaits) {
   PipedProgram program;
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  ASSERT_TRUE(program.await(kDimensionPrompt));
   program.answer("2\n");
   const std::pair<const char*, const char*> dialogue[] = {
       {"A[1,1] = ", "4\n"}, {"A[1,2] = ", "7\n"}, {"A[2,1] = ", "2\n"}, {"A[2,2] = ", "6\n"}};
@@ -152,40 +155,42 @@ TEST(ProgramTest, EveryPromptArrivesBeforeTheProgramWaits) {
     ASSERT_TRUE(program.await(prompt));
     program.answer(reply);
   }
-  ASSERT_TRUE(program.await("     0.000      1.000 \n###### end of inverse matrix ######"));
+  ASSERT_TRUE(program.await("     0.000      1.000 \n" + kClosingLine));
   // The program now waits for one more line.
   EXPECT_TRUE(program.waits_for(200));
   program.answer("\n");
   EXPECT_EQ(program.exit_status(), 0);
 }
 
+// Sends each reply once its prompt has arrived and the program waits for it.
+void converse(PipedProgram& program,
+              const std::vector<std::pair<std::string, std::string>>& prompts_and_replies) {
+  for (const auto& [prompt, reply] : prompts_and_replies) {
+    ASSERT_TRUE(program.await(prompt));
+    EXPECT_TRUE(program.waits_for(200)) << "at \"" << prompt << "\"";
+    program.answer(reply);
+  }
+}
+
 TEST(ProgramTest, ShowsEachPromptAtATerminalBeforeWaiting) {
-  // The terminal echoes what is typed, with a CR before each line feed.
+  // The line feed after "in" breaks the word and is taken with it; the next
+  // prompt then stands before the program waits. (The terminal echoes what
+  // is typed, with a CR before each line feed.)
   PipedProgram program(Wiring::kTerminal);
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
-  EXPECT_TRUE(program.waits_for(200));
-  program.answer("2\n");
-  ASSERT_TRUE(program.await("A[1,1] = "));
-  EXPECT_TRUE(program.waits_for(200));
-  // The line feed breaks the word and is taken with it; the next prompt
-  // then stands before the program waits.
-  program.answer("in\n");
-  ASSERT_TRUE(program.await("A[1,2] = "));
-  EXPECT_TRUE(program.waits_for(200));
-  program.answer("7 2 6\n");
-  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
-  EXPECT_TRUE(program.waits_for(200));
-  program.answer("\n");
+  converse(program, {{kDimensionPrompt, "2\n"},
+                     {"A[1,1] = ", "in\n"},
+                     {"A[1,2] = ", "7 2 6\n"},
+                     {kClosingLine, "\n"}});
   EXPECT_EQ(program.exit_status(), 3);
 }
 
 TEST(ProgramTest, EndsAtATerminalOnCtrlDAtTheDimension) {
   PipedProgram program(Wiring::kTerminal);
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
+  ASSERT_TRUE(program.await(kDimensionPrompt));
   program.answer("\x04");
-  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
+  ASSERT_TRUE(program.await(kClosingLine));
   EXPECT_EQ(program.exit_status(), 3);
 }
 
@@ -194,12 +199,7 @@ TEST(ProgramTest, WaitsOnANonBlockingPipeAsOnAnyOther) {
   // the dimension or at the closing reads.
   PipedProgram program(Wiring::kNonBlockingPipe);
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(program.await("Enter the dimension of matrix : "));
-  EXPECT_TRUE(program.waits_for(200));
-  program.answer("2\n4 7\n2 6\n");
-  ASSERT_TRUE(program.await("###### end of inverse matrix ######"));
-  EXPECT_TRUE(program.waits_for(200));
-  program.answer("\n");
+  converse(program, {{kDimensionPrompt, "2\n4 7\n2 6\n"}, {kClosingLine, "\n"}});
   EXPECT_EQ(program.exit_status(), 0);
 }
 
@@ -216,26 +216,34 @@ TEST(ProgramTest, NeverWaitsForInputTheDialogueDoesNotNeed) {
     std::vector<Step> steps;
     int status;
   };
-  const std::string kDimension = "Enter the dimension of matrix : ";
-  const std::string kClosing = "###### end of inverse matrix ######";
   const std::vector<Case> cases = {
       // "x" answers no question; the closing reads take "x" and wait for one more.
-      {"dimension 3x", {{kDimension, "3x"}, {kClosing, "\n"}}, 3},
-      {"dimension x", {{kDimension, "x"}, {kClosing, "\n"}}, 3},
+      {"dimension 3x", {{kDimensionPrompt, "3x"}, {kClosingLine, "\n"}}, 3},
+      {"dimension x", {{kDimensionPrompt, "x"}, {kClosingLine, "\n"}}, 3},
       // ",5" stops every later read at once and answers both closing reads.
-      {"decimal comma", {{kDimension, "2\n"}, {"A[1,1] = ", "6,5"}, {kClosing, ""}}, 3},
-      {"comma alone after it", {{kDimension, "2\n"}, {"A[1,1] = ", "6,"}, {kClosing, "\n"}}, 3},
-      {"a word", {{kDimension, "2\n"}, {"A[1,1] = ", "abc"}, {kClosing, ""}}, 3},
+      {"decimal comma", {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "6,5"}, {kClosingLine, ""}}, 3},
+      {"comma alone after it",
+       {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "6,"}, {kClosingLine, "\n"}},
+       3},
+      {"a word", {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "abc"}, {kClosingLine, ""}}, 3},
       // The line feed breaks the word and is taken with it.
       {"broken word",
-       {{kDimension, "2\n"}, {"A[1,1] = ", "in\n"}, {"A[1,2] = ", "7 2 6\n"}, {kClosing, "\n"}},
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "in\n"},
+        {"A[1,2] = ", "7 2 6\n"},
+        {kClosingLine, "\n"}},
        3},
       // The closing reads then wait for two characters of their own.
       {"broken word at the last element",
-       {{kDimension, "2\n"}, {"A[1,1] = ", "4 7 2\n"}, {"A[2,2] = ", "i\n"}, {kClosing, "\n\n"}},
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "4 7 2\n"},
+        {"A[2,2] = ", "i\n"},
+        {kClosingLine, "\n\n"}},
        3},
       // Nothing is read after nan until the closing reads.
-      {"nan with no line feed", {{kDimension, "1\n"}, {"A[1,1] = ", "nan"}, {kClosing, "\n\n"}}, 0},
+      {"nan with no line feed",
+       {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "nan"}, {kClosingLine, "\n\n"}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,7 +476,7 @@ TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
   ASSERT_NE(echo, std::string::npos) << run.out;
   EXPECT_GT(diagnostic, echo);
   EXPECT_GT(singular, diagnostic);
-  EXPECT_LT(singular, run.out.find("###### end of inverse matrix ######"));
+  EXPECT_LT(singular, run.out.find(kClosingLine));
 }
 
 }  // namespace
