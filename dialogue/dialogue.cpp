@@ -11,6 +11,7 @@
 #include "input_problem.h"
 #include "input_source.h"
 #include "matrix.h"
+#include "percent_text.h"
 
 namespace {
 
@@ -85,21 +86,6 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
   }
 }
 
-// Writes into `text` the relative error `fraction` as a percentage with
-// two significant digits, rounded up: "3.7", "0.15", "250".
-void write_percent_rounded_up(double fraction, char* text, std::size_t size) {
-  const double percent = fraction * 100.0;
-  int decimals = 0;
-  double scale = 1.0;
-  while (percent * scale < 10.0 && decimals < 12) {
-    ++decimals;
-    scale *= 10.0;
-  }
-  // Nudged up, so that a product rounded down cannot round the figure down.
-  const double rounded = std::ceil(percent * scale * (1.0 + 0x1p-40)) / scale;
-  std::snprintf(text, size, "%.*f", decimals, rounded);
-}
-
 // Warns, in one line, when the printed results cannot be trusted: they hold
 // infinities or NaNs, or the proved bound of the inverse's relative error
 // exceeds kInverseErrorTolerance, or no bound can be proved at all.
@@ -122,8 +108,10 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                   "singular in single precision (condition number about %.1e)\n",
                   condition);
   } else {
-    char percent[40];
-    write_percent_rounded_up(bound, percent, sizeof percent);
+    // The bound exceeds what it proves by a relative 2^-41 at least, more
+    // than the formatter's scaling in double can take off.
+    char percent[kPercentTextMax + 1];
+    percent[format_percent_rounded_up(bound, percent)] = '\0';
     std::snprintf(line, sizeof line,
                   "matinv: warning: the inverse may be off by up to %s %% (a bound proved from A "
                   "times the inverse; condition number about %.1e)\n",

@@ -22,6 +22,8 @@
 //     rounding of which loses at most a factor (1 - u); a chain of at most
 //     1000 such roundings is covered by kUp, applied once at its end with
 //     one more rounding of its own, and a lower bound likewise by kDown.
+//     The last kUp leaves the result above the proved bound by a relative
+//     2^-41 at least, room for a caller to scale it in double.
 // No product underflows or overflows: the magnitudes of floats and of
 // their products' sums lie between 2^-447 and 2^130 * 400.
 // The code must be compiled without contraction into fused multiply-adds,
