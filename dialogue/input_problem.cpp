@@ -78,8 +78,8 @@ void InputProblem::note_element(ConsoleInput& input, Reply reply, int index, flo
                                    : (stored ? LaterRead::kReplyStored : LaterRead::kReplyNothing);
 }
 
-bool InputProblem::any_stored_later() const {
-  return std::any_of(later_, later_ + later_count_, [](LaterRead read) {
+bool InputProblem::any_stored_from(int first) const {
+  return std::any_of(later_ + first, later_ + later_count_, [](LaterRead read) {
     return read == LaterRead::kRestStored || read == LaterRead::kReplyStored;
   });
 }
@@ -122,7 +122,7 @@ void InputProblem::describe_reply(DiagnosticLine& line) const {
 
 void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
   const bool stored = stored_a_number(reply_) && !negative_dimension_;
-  const bool all_later_nothing = later_count_ > 0 && !any_stored_later();
+  const bool all_later_nothing = later_count_ > 0 && !any_stored_from(0);
   if (position_ == kDimension) {
     if (!stored) {
       line << "; there are no elements";
@@ -181,10 +181,7 @@ void InputProblem::for_each_later_clause(Visit visit) const {
     i = j + 1;
   }
   if (i < later_count_) {
-    const bool any_stored = std::any_of(later_ + i, later_ + later_count_, [](LaterRead read) {
-      return read == LaterRead::kReplyStored;
-    });
-    if (!any_stored) {
+    if (!any_stored_from(i)) {
       visit(Clause{Clause::kRepliesNothing, first_later + i, first_later + later_count_ - 1});
     } else if (rest_left_some) {
       visit(Clause{Clause::kRepliesFrom, first_later + i, first_later + i});

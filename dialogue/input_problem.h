@@ -55,7 +55,8 @@ class InputProblem {
   void describe_reply(DiagnosticLine& line) const;
   void describe_outcome(int n, DiagnosticLine& line) const;
   void describe_later_reads(int n, DiagnosticLine& line) const;
-  bool any_stored_later() const;
+  // Whether any element read after the reply, from the `first`, stored a number.
+  bool any_stored_from(int first) const;
 
   bool found_ = false;
   Reply reply_ = Reply::kNumber;

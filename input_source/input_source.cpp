@@ -26,6 +26,19 @@ namespace {
 
 constexpr std::size_t kAny = SIZE_MAX;
 
+// Reads one character from a stream without a descriptor: without taking
+// the stream's lock where POSIX or the Windows runtime offer that, since the
+// program reads from one thread.
+int get_char(std::FILE* in) {
+#if defined(MATINV_WINDOWS_IO)
+  return _getc_nolock(in);
+#elif defined(MATINV_POSIX_IO)
+  return getc_unlocked(in);
+#else
+  return std::getc(in);
+#endif
+}
+
 #if defined(MATINV_WINDOWS_IO)
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
@@ -161,7 +174,7 @@ SourceRead InputSource::read_descriptor(unsigned char* into, std::size_t size) c
 SourceRead InputSource::read_stream(unsigned char* into) {
   std::fflush(flush_before_waiting_);
   errno = 0;
-  const int c = std::getc(in_);
+  const int c = get_char(in_);
   if (c != EOF) {
     *into = static_cast<unsigned char>(c);
     return {SourceStatus::kBytes, 1};

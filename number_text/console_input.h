@@ -41,7 +41,6 @@ struct ReplyText {
 
   // Appends `c` to the text.
   void append(char c);
-  bool empty() const { return head_length == 0; }
 };
 
 // Where the last reply stood among the words of the input.

@@ -33,9 +33,6 @@ class StringSource final : public ByteSource {
 
   void give_back(std::size_t count) override { offset_ -= count; }
 
-  // What no read has taken, or what was given back.
-  std::string rest() const { return text_.substr(offset_); }
-
  private:
   std::string text_;
   std::size_t chunk_;
