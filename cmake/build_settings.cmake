@@ -29,3 +29,10 @@ function(matinv_build_settings target)
   endif()
   matinv_harden(${target})
 endfunction()
+
+# The program's own code throws nothing and catches nothing: built without
+# exceptions and unwind tables, it links no unwinder, personality routine or
+# demangler. (The tests, which GoogleTest builds with exceptions, keep them.)
+function(matinv_without_unwinding target)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-asynchronous-unwind-tables)
+endfunction()

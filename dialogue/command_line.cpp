@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "diagnostic_line.h"
-#include "dialogue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "dialogue.h"
+#include "exit_status.h"
 
 // Answers the command-line arguments `arguments`, `count` of them after the
 // program's name: "--help" writes the usage and "--version" the version on

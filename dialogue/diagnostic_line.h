@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console_input.h"
+#include "reply_quote.h"
 
 // Writes the diagnostic `line` on `err` once what `out` holds so far has gone
 // out, so that on a console the line stands where it belongs, and at once,

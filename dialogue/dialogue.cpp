@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "console_input.h"
 #include "diagnostic_line.h"
 #include "element_format.h"
 #include "input_problem.h"
-#include "input_source.h"
+#include "number_scanner.h"
+#include "reply_quote.h"
 #include "matrix.h"
 #include "percent_text.h"
 
@@ -29,7 +29,7 @@ constexpr const char* kClosingLine = "###### end of inverse matrix ######";
 
 // Asks for the dimension until the reply fits the storage. A failed read
 // gives 0, which makes every later loop run zero times.
-int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
+int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
   for (;;) {
     std::fputs(kDimensionPrompt, out);
     int n = 0;
@@ -41,7 +41,7 @@ int read_dimension(ConsoleInput& input, std::FILE* out, std::FILE* err, InputPro
     // Quoted as typed: the value read saturates at the range of int.
     DiagnosticLine line;
     line << "matinv: dimension ";
-    line.escaped(input.taken_text()) << " is too large; the largest is " << MAX_DIM;
+    line.escaped(taken_quote(input)) << " is too large; the largest is " << MAX_DIM;
     write_diagnostic(out, err, line.finish());
   }
 }
@@ -58,7 +58,7 @@ void write_element_prompt(std::FILE* out, int row, int column) {
 }
 
 // Reads the elements row by row; a failed read leaves the element as it was.
-void read_elements(ConsoleInput& input, std::FILE* out, Matrix& a, int n, InputProblem& problem) {
+void read_elements(NumberScanner& input, std::FILE* out, Matrix& a, int n, InputProblem& problem) {
   std::fputs("Enter the elements of matrix\n", out);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
@@ -123,25 +123,25 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
 // Input read beyond the two characters goes back to a regular file.
-void close_dialogue(ConsoleInput& input, std::FILE* out) {
+void close_dialogue(ByteReader& input, std::FILE* out) {
   std::fputs(kClosingLine, out);
-  (void)input.read_char();
-  (void)input.read_char();
+  (void)input.next();
+  (void)input.next();
   input.give_back_unread();
   std::fflush(out);
 }
 
 }  // namespace
 
-ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
+ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   // Zeroed so that a failed read leaves a defined 0.
   Matrix a{};
   Matrix work{};
   Matrix inverse{};
   Matrix check{};
 
-  InputSource source(in, out);
-  ConsoleInput input(source);
+  ByteReader reader(in);
+  NumberScanner input(reader);
   InputProblem problem;
   const int n = read_dimension(input, out, err, problem);
   read_elements(input, out, a, n, problem);
@@ -169,11 +169,11 @@ ExitStatus run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err) {
     status = status == ExitStatus::kCompleted ? ExitStatus::kSingular : status;
   }
 
-  close_dialogue(input, out);
+  close_dialogue(reader, out);
   // A read that failed after the last reply noted: the closing reads.
-  if (input.read_error() != 0 && !problem.found()) {
+  if (reader.read_error() != 0 && !problem.found()) {
     DiagnosticLine line;
-    describe_read_error(line << "matinv: ", input.read_error());
+    describe_read_error(line << "matinv: ", reader.read_error());
     write_diagnostic(out, err, line.finish());
     status = ExitStatus::kInputProblem;
   }

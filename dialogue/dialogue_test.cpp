@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "input_source.h"
 #include "matrix.h"
+#include "string_source.h"
 #include "test_files.h"
+#include "test_matrices.h"
 
 namespace {
 
@@ -19,14 +22,17 @@ struct Outcome {
   ExitStatus status;
 };
 
-// Runs a whole dialogue in-process on `input`, capturing both output streams.
-Outcome run(const std::string& input) {
-  std::FILE* in = file_holding(input);
+// Runs a whole dialogue in-process on `in`, capturing both output streams.
+Outcome run(ByteSource& in) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const ExitStatus status = run_dialogue(in, out, err);
-  std::fclose(in);
   return {read_back(out), read_back(err), status};
+}
+
+Outcome run(const std::string& input) {
+  StringSource in(input);
+  return run(in);
 }
 
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
@@ -319,19 +325,32 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
 }
 
 TEST(DialogueTest, ReportsAnInputThatCannotBeRead) {
-  // A stream open for writing only: its first read fails.
-  const char* path = "dialogue_test_write_only.tmp";
-  std::FILE* in = std::fopen(path, "w");
-  ASSERT_NE(in, nullptr);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const ExitStatus status = run_dialogue(in, out, err);
-  std::fclose(in);
-  std::remove(path);
-  EXPECT_EQ(read_back(out), run("0\n").out);
-  EXPECT_EQ(read_back(err), std::string("matinv: the dimension: the input could not be read (") +
-                                std::strerror(EBADF) + "); there are no elements\n");
-  EXPECT_EQ(status, ExitStatus::kInputProblem);
+  const std::string reason = std::strerror(EIO);
+  struct Case {
+    std::string name;
+    std::string before_error;
+    std::string equivalent;  // clean input that gives the same standard output
+    std::string expected_err;
+  };
+  const std::vector<Case> cases = {
+      {"at the dimension", "", "0\n",
+       "matinv: the dimension: the input could not be read (" + reason +
+           "); there are no elements\n"},
+      {"at an element", "2\n4 7\n2", "2\n4 7\n2 0\n",
+       "matinv: A[2,2]: the input could not be read (" + reason + "); A[2,2] is 0\n"},
+      // Every reply was read; the error met in the closing reads is told all
+      // the same.
+      {"in the closing reads", "1\n5\n", "1\n5\n\n",
+       "matinv: the input could not be read (" + reason + ")\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSource in(c.before_error, SIZE_MAX, SIZE_MAX, EIO);
+    const Outcome outcome = run(in);
+    EXPECT_EQ(outcome.out, run(c.equivalent).out);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status, ExitStatus::kInputProblem);
+  }
 }
 
 TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
@@ -373,7 +392,7 @@ TEST(DialogueTest, ReportsASingularMatrix) {
 }
 
 // The dialogue's input for a matrix given by rows; "%.9g" restores each float.
-std::string matrix_input(const std::vector<std::vector<float>>& rows) {
+std::string matrix_input(const Rows& rows) {
   std::string input = std::to_string(rows.size()) + "\n";
   for (const auto& row : rows) {
     for (const float value : row) {
@@ -384,16 +403,6 @@ std::string matrix_input(const std::vector<std::vector<float>>& rows) {
     input += "\n";
   }
   return input;
-}
-
-std::vector<std::vector<float>> hilbert(int n) {
-  std::vector<std::vector<float>> rows(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      rows[static_cast<std::size_t>(i)].push_back(1.0F / static_cast<float>(i + j + 1));
-    }
-  }
-  return rows;
 }
 
 TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
@@ -477,16 +486,9 @@ TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::FILE* in = file_holding(c.input);
-    std::FILE* sink = std::tmpfile();
-    EXPECT_EQ(run_dialogue(in, sink, sink), ExitStatus::kCompleted);
-    std::fclose(sink);
-    std::string rest;
-    for (int ch = std::fgetc(in); ch != EOF; ch = std::fgetc(in)) {
-      rest += static_cast<char>(ch);
-    }
-    EXPECT_EQ(rest, c.unread);
-    std::fclose(in);
+    StringSource in(c.input);
+    EXPECT_EQ(run(in).status, ExitStatus::kCompleted);
+    EXPECT_EQ(in.rest(), c.unread);
   }
 }
 
@@ -522,7 +524,10 @@ TEST(DialogueTest, ReadsAFileOpenedInTextModeByteForByte) {
     ASSERT_NE(in, nullptr);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    (void)run_dialogue(in, out, err);
+    {
+      InputSource source(in, out);
+      (void)run_dialogue(source, out, err);
+    }
     std::string rest;
     for (int ch = std::fgetc(in); ch != EOF; ch = std::fgetc(in)) {
       rest += ch == '\r' ? "" : std::string(1, static_cast<char>(ch));
@@ -540,12 +545,11 @@ TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
   if (full == nullptr) {
     GTEST_SKIP() << "no /dev/full here";
   }
-  std::FILE* in = file_holding("1\n5\n");
+  StringSource in("1\n5\n");
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(run_dialogue(in, full, err), ExitStatus::kOutputError);
   EXPECT_EQ(read_back(err), "matinv: error writing the results\n");
   std::fclose(full);
-  std::fclose(in);
 }
 
 }  // namespace

@@ -38,18 +38,18 @@ DiagnosticLine& describe_read_error(DiagnosticLine& line, int error) {
   return line << "the input could not be read (" << std::strerror(error) << ")";
 }
 
-void InputProblem::keep(ConsoleInput& input, Reply reply, int position) {
+void InputProblem::keep(const NumberScanner& input, Reply reply, int position) {
   found_ = true;
   reply_ = reply;
   position_ = position;
-  text_ = negative_dimension_ ? input.taken_text() : input.reply_text();
-  read_error_ = input.read_error();
+  text_ = negative_dimension_ ? taken_quote(input) : reply_quote(input);
+  read_error_ = input.reader().read_error();
   // A rest is left only by a read that stopped before white space.
   rest_over_ = input.last_reply_place().took_space || reply == Reply::kEndOfInput ||
                reply == Reply::kReadError;
 }
 
-void InputProblem::note_dimension(ConsoleInput& input, Reply reply, int n) {
+void InputProblem::note_dimension(const NumberScanner& input, Reply reply, int n) {
   if (found()) {
     return;
   }
@@ -61,7 +61,7 @@ void InputProblem::note_dimension(ConsoleInput& input, Reply reply, int n) {
   }
 }
 
-void InputProblem::note_element(ConsoleInput& input, Reply reply, int index, float value) {
+void InputProblem::note_element(const NumberScanner& input, Reply reply, int index, float value) {
   if (!found()) {
     if (reply != Reply::kNumber) {
       keep(input, reply, index);

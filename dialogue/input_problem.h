@@ -1,9 +1,10 @@
 #ifndef MATINV_DIALOGUE_INPUT_PROBLEM_H
 #define MATINV_DIALOGUE_INPUT_PROBLEM_H
 
-#include "console_input.h"
 #include "diagnostic_line.h"
 #include "matrix.h"
+#include "number_scanner.h"
+#include "reply_quote.h"
 
 // Appends "the input could not be read (reason)", the reason being the
 // system's text for the errno `error`.
@@ -16,10 +17,10 @@ DiagnosticLine& describe_read_error(DiagnosticLine& line, int error);
 class InputProblem {
  public:
   // Notes the reply to the question for the dimension, read as `n`.
-  void note_dimension(ConsoleInput& input, Reply reply, int n);
+  void note_dimension(const NumberScanner& input, Reply reply, int n);
   // Notes the reply to the prompt for element `index` (in row order), which
   // stored `value` if it stored anything.
-  void note_element(ConsoleInput& input, Reply reply, int index, float value);
+  void note_element(const NumberScanner& input, Reply reply, int index, float value);
 
   bool found() const { return found_; }
 
@@ -49,7 +50,7 @@ class InputProblem {
     int last;
   };
 
-  void keep(ConsoleInput& input, Reply reply, int position);
+  void keep(const NumberScanner& input, Reply reply, int position);
   template <typename Visit>
   void for_each_later_clause(Visit visit) const;
   void describe_reply(DiagnosticLine& line) const;

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "console_input.h"
+#include "byte_reader.h"
 
 namespace {
 
@@ -240,9 +240,10 @@ TEST(ProgramTest, NeverWaitsForInputTheDialogueDoesNotNeed) {
         {"A[2,2] = ", "i\n"},
         {kClosingLine, "\n\n"}},
        3},
-      // Nothing is read after nan until the closing reads.
-      {"nan with no line feed",
-       {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "nan"}, {kClosingLine, "\n\n"}},
+      // After nan, as after digits, the next character tells whether the
+      // number goes on; the line feed sent later ends it.
+      {"nan, then its line feed",
+       {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "nan"}, {"", "\n"}, {kClosingLine, "\n"}},
        0},
   };
   for (const Case& c : cases) {
@@ -457,7 +458,7 @@ TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
   const std::vector<Case> cases = {{"infinity", 3}, {"nanx", 3}, {"abc", 1}, {"6,5", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    const std::size_t word_at = ConsoleInput::kBlockSize - c.cut;
+    const std::size_t word_at = ByteReader::kBlockSize - c.cut;
     const std::string bytes = "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
     const Transcript from_file = run_on_descriptor(file_with(bytes));
     ASSERT_NE(from_file.status, -1);

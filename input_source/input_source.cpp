@@ -26,35 +26,31 @@ namespace {
 
 constexpr std::size_t kAny = SIZE_MAX;
 
-// Reads one character from a stream without a descriptor: without taking
-// the stream's lock where POSIX or the Windows runtime offer that, since the
-// program reads from one thread.
-int get_char(std::FILE* in) {
-#if defined(MATINV_WINDOWS_IO)
-  return _getc_nolock(in);
-#elif defined(MATINV_POSIX_IO)
-  return getc_unlocked(in);
-#else
-  return std::getc(in);
-#endif
-}
-
 #if defined(MATINV_WINDOWS_IO)
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 #elif defined(MATINV_POSIX_IO)
 
-// Returns poll()'s answer for `fd` after at most `timeout_ms` (-1: no
-// limit): whether a read would return at once.
-bool poll_readable(int fd, int timeout_ms) {
+// What poll() says of `fd` after at most `timeout_ms` (-1: no limit).
+enum class PollAnswer {
+  kReadable,  // a read returns at once: bytes, or the end
+  kNotYet,    // a read would wait
+  kUnknown,   // poll failed, or flagged the descriptor as in error
+};
+
+PollAnswer poll_for_reading(int fd, int timeout_ms) {
   pollfd ready{fd, POLLIN, 0};
   int count = 0;
   do {
     count = poll(&ready, 1, timeout_ms);
   } while (count < 0 && errno == EINTR);
-  // An error of poll's own leaves the answer to the read.
-  return count != 0;
+  if (count == 0) {
+    return PollAnswer::kNotYet;
+  }
+  const bool readable = (ready.revents & (POLLIN | POLLHUP)) != 0;
+  const bool failed = (ready.revents & (POLLERR | POLLNVAL)) != 0;
+  return count > 0 && readable && !failed ? PollAnswer::kReadable : PollAnswer::kUnknown;
 }
 
 #endif
@@ -62,7 +58,7 @@ bool poll_readable(int fd, int timeout_ms) {
 }  // namespace
 
 InputSource::InputSource(std::FILE* in, std::FILE* flush_before_waiting)
-    : in_(in), flush_before_waiting_(flush_before_waiting), fd_(-1), kind_(Kind::kOther) {
+    : flush_before_waiting_(flush_before_waiting), fd_(-1), kind_(Kind::kOther) {
 #if defined(MATINV_WINDOWS_IO)
   fd_ = _fileno(in);
   if (fd_ >= 0) {
@@ -92,8 +88,9 @@ InputSource::~InputSource() {
 #endif
 }
 
-// Returns how many bytes a read would return at once: 0 when it would
-// wait, kAny when it would return at once with bytes, the end or an error.
+// Returns how many bytes a read would return at once: kAny when it would
+// return at once with bytes or the end, and 0 when it may wait. Where the
+// system cannot say, it may: the caller then flushes before the read.
 std::size_t InputSource::available_now() {
   switch (kind_) {
     case Kind::kRegularFile:
@@ -101,17 +98,20 @@ std::size_t InputSource::available_now() {
     case Kind::kWindowsPipe: {
 #if defined(MATINV_WINDOWS_IO)
       DWORD available = 0;
-      if (PeekNamedPipe(handle_of(fd_), nullptr, 0, nullptr, &available, nullptr) == 0) {
-        return kAny;  // the writer has closed it: the read ends at once
+      if (PeekNamedPipe(handle_of(fd_), nullptr, 0, nullptr, &available, nullptr) != 0) {
+        return available;
       }
-      return available;
+      // The writer has closed it, and the read ends at once; any other
+      // failure (a pipe that is no named pipe, as wine makes of a Linux
+      // pipe) says nothing.
+      return GetLastError() == ERROR_BROKEN_PIPE ? kAny : 0;
 #else
-      return kAny;
+      return 0;
 #endif
     }
     case Kind::kPollable:
 #if defined(MATINV_POSIX_IO)
-      return poll_readable(fd_, 0) ? kAny : 0;
+      return poll_for_reading(fd_, 0) == PollAnswer::kReadable ? kAny : 0;
 #else
       return 0;
 #endif
@@ -123,7 +123,7 @@ std::size_t InputSource::available_now() {
 
 SourceRead InputSource::read(unsigned char* into, std::size_t size, bool wait) {
   if (fd_ < 0) {
-    return wait ? read_stream(into) : SourceRead{SourceStatus::kNothingYet};
+    return {SourceStatus::kError, 0, EBADF};
   }
   const std::size_t available = available_now();
   if (available == 0) {
@@ -139,9 +139,13 @@ SourceRead InputSource::read(unsigned char* into, std::size_t size, bool wait) {
     if (got.status != SourceStatus::kNothingYet || !wait) {
       return got;
     }
-    // A non-blocking descriptor with nothing in it: wait as a blocking read would.
+    // A non-blocking descriptor with nothing in it: wait as a blocking read
+    // would. Where poll cannot wait, the read fails rather than spin.
 #if defined(MATINV_POSIX_IO)
-    (void)poll_readable(fd_, -1);
+    errno = 0;
+    if (poll_for_reading(fd_, -1) == PollAnswer::kUnknown) {
+      return {SourceStatus::kError, 0, errno != 0 ? errno : EIO};
+    }
 #endif
   }
 }
@@ -168,21 +172,6 @@ SourceRead InputSource::read_descriptor(unsigned char* into, std::size_t size) c
     return {SourceStatus::kBytes, static_cast<std::size_t>(got)};
   }
   return got == 0 ? SourceRead{SourceStatus::kEnd} : SourceRead{SourceStatus::kError, 0, errno};
-}
-
-// One character of a stream without a descriptor, which may wait.
-SourceRead InputSource::read_stream(unsigned char* into) {
-  std::fflush(flush_before_waiting_);
-  errno = 0;
-  const int c = get_char(in_);
-  if (c != EOF) {
-    *into = static_cast<unsigned char>(c);
-    return {SourceStatus::kBytes, 1};
-  }
-  if (std::ferror(in_) != 0) {
-    return {SourceStatus::kError, 0, errno != 0 ? errno : EIO};
-  }
-  return {SourceStatus::kEnd};
 }
 
 void InputSource::give_back(std::size_t count) {

@@ -16,13 +16,14 @@
 //     whole lines readable, and Ctrl-D at the start of one the end;
 //   - Windows, a pipe: the bytes PeekNamedPipe counts, or the end once the
 //     writer has closed it;
-//   - a Windows console, or a stream with no descriptor: nothing. A stream
-//     with no descriptor (a memory stream) is read a character at a time.
-// A read that waits can block only where the input is no regular file; just
-// before it may block, `flush_before_waiting` is flushed, so that a prompt
-// stands before the program waits for its answer. A descriptor left
-// non-blocking is waited on with poll(): EAGAIN is never an error. A read
-// interrupted by a signal is retried.
+//   - a Windows console: nothing.
+// Where the system cannot say (poll or PeekNamedPipe fails, poll flags the
+// descriptor as in error, the kind of input is unknown), a read may wait.
+// Just before a read that may wait, `flush_before_waiting` is flushed, so
+// that a prompt stands before the program waits for its answer. A
+// descriptor left non-blocking is waited on with poll(): EAGAIN is never an
+// error. A read or a poll interrupted by a signal is retried. A stream with
+// no descriptor cannot be read: its reads fail with EBADF.
 //
 // On Windows a regular file or a pipe is read in binary mode, so that CR and
 // 0x1A are bytes like any other and a byte count is exact; a console keeps
@@ -49,14 +50,12 @@ class InputSource final : public ByteSource {
     kRegularFile,  // never waits
     kWindowsPipe,  // PeekNamedPipe tells what is available
     kPollable,     // poll() tells what is available
-    kOther,        // a Windows console, or a stream without a descriptor
+    kOther,        // a Windows console, or an input of unknown kind
   };
 
   std::size_t available_now();
   SourceRead read_descriptor(unsigned char* into, std::size_t size) const;
-  SourceRead read_stream(unsigned char* into);
 
-  std::FILE* in_;
   std::FILE* flush_before_waiting_;
   int fd_;  // of `in_`, or -1 when it has none
   Kind kind_;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "matrix.h"
+#include "test_matrices.h"
 
 namespace {
 
 __extension__ using Int128 = __int128;  // GCC and clang on 64-bit targets
-using Rows = std::vector<std::vector<float>>;
 using Exact = std::vector<std::vector<long double>>;
 
 Int128 determinant(const std::vector<std::vector<Int128>>& m) {
@@ -85,16 +85,6 @@ long double norm_1(const Exact& m) {
     largest = std::max(largest, column);
   }
   return largest;
-}
-
-Rows hilbert(int n) {
-  Rows rows(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      rows[static_cast<std::size_t>(i)].push_back(1.0F / static_cast<float>(i + j + 1));
-    }
-  }
-  return rows;
 }
 
 TEST(InverseErrorBoundTest, EnclosesTheTrueErrorOfTheComputedInverse) {

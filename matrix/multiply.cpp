@@ -2,15 +2,6 @@
 
 #include "matrix.h"
 
-void copy_matrix(const Matrix& from, Matrix& to, int n) {
-  assert(n <= MAX_DIM);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      to[i][j] = from[i][j];
-    }
-  }
-}
-
 void multiply(const Matrix& a, const Matrix& b, Matrix& product, int n) {
   assert(n <= MAX_DIM);
   assert(&product != &a && &product != &b);

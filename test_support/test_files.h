@@ -1,5 +1,5 @@
-#ifndef MATINV_DIALOGUE_TEST_FILES_H
-#define MATINV_DIALOGUE_TEST_FILES_H
+#ifndef MATINV_TEST_SUPPORT_TEST_FILES_H
+#define MATINV_TEST_SUPPORT_TEST_FILES_H
 
 // Temporary files that stand in for the console in tests: files rather than
 // memory streams, which not every C library has.
@@ -27,4 +27,4 @@ inline std::string read_back(std::FILE* file) {
   return text;
 }
 
-#endif  // MATINV_DIALOGUE_TEST_FILES_H
+#endif  // MATINV_TEST_SUPPORT_TEST_FILES_H

@@ -1,5 +1,5 @@
-#ifndef MATINV_NUMBER_TEXT_BYTE_SOURCE_H
-#define MATINV_NUMBER_TEXT_BYTE_SOURCE_H
+#ifndef MATINV_BYTE_SOURCE_BYTE_SOURCE_H
+#define MATINV_BYTE_SOURCE_BYTE_SOURCE_H
 
 #include <cstddef>
 
@@ -38,4 +38,4 @@ class ByteSource {
   ~ByteSource() = default;
 };
 
-#endif  // MATINV_NUMBER_TEXT_BYTE_SOURCE_H
+#endif  // MATINV_BYTE_SOURCE_BYTE_SOURCE_H

@@ -1,5 +1,5 @@
-#ifndef MATINV_NUMBER_TEXT_GLIBC_REFERENCE_H
-#define MATINV_NUMBER_TEXT_GLIBC_REFERENCE_H
+#ifndef MATINV_TEST_SUPPORT_GLIBC_REFERENCE_H
+#define MATINV_TEST_SUPPORT_GLIBC_REFERENCE_H
 
 // Tests that compare the reader and the formatter with the C library's own
 // scanf and printf hold only glibc's as the reference; elsewhere they skip.
@@ -12,4 +12,4 @@
 #define SKIP_UNLESS_GLIBC() GTEST_SKIP() << "the reference is glibc's scanf and printf"
 #endif
 
-#endif  // MATINV_NUMBER_TEXT_GLIBC_REFERENCE_H
+#endif  // MATINV_TEST_SUPPORT_GLIBC_REFERENCE_H

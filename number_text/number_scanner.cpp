@@ -1,4 +1,4 @@
-#include "console_input.h"
+#include "number_scanner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,178 +128,60 @@ std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
 
 }  // namespace
 
-void ReplyText::append(char c) {
-  if (head_length < kHeadLength) {
-    head[head_length++] = c;
-  } else if (tail_length < kTailLength) {
-    tail[tail_length++] = c;
-  } else {
-    std::memmove(tail, tail + 1, kTailLength - 1);
-    tail[kTailLength - 1] = c;
-    elided = true;
-  }
-}
-
-ConsoleInput::ConsoleInput(ByteSource& source)
-    : source_(source),
-      buffer_(static_cast<unsigned char*>(std::malloc(kBlockSize))),
-      capacity_(buffer_ != nullptr ? kBlockSize : sizeof fallback_) {
-  // The buffer is not on the stack, whose frames stay small; a reader
-  // without it works the same, in smaller blocks.
-  buffer_ = buffer_ != nullptr ? buffer_ : fallback_;
-}
-
-ConsoleInput::~ConsoleInput() {
-  if (buffer_ != fallback_) {
-    std::free(buffer_);
-  }
-}
-
-void ConsoleInput::give_back_unread() {
-  source_.give_back(end_ - begin_);
-  begin_ = end_;
-}
-
-// Reads more from the source after what the buffer holds, waiting for it if
-// `wait`. Returns whether characters were added. The end and a read error
-// are the end from then on: a reply may look one character ahead, and that
-// must not wait again.
-bool ConsoleInput::fill(bool wait) {
-  if (begin_ > kKeptBehind) {
-    const std::size_t keep_from = begin_ - kKeptBehind;
-    std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
-    begin_ -= keep_from;
-    end_ -= keep_from;
-  }
-  if (end_ == capacity_) {
-    return false;  // only a quote looks this far ahead
-  }
-  const SourceRead got = source_.read(buffer_ + end_, capacity_ - end_, wait);
-  switch (got.status) {
-    case SourceStatus::kBytes:
-      end_ += got.count;
-      return true;
-    case SourceStatus::kNothingYet:
-      return false;
-    case SourceStatus::kError:
-      error_ = got.error;
-      ended_ = true;
-      return false;
-    case SourceStatus::kEnd:
-      ended_ = true;
-      return false;
-  }
-  return false;
-}
-
-// Called for every character, so kept short enough to inline.
-inline int ConsoleInput::next() {
-  if (begin_ == end_) [[unlikely]] {
-    if (ended_ || !fill(true)) {
-      return EOF;
+// Takes the next character, waiting for it if need be, and records it as
+// part of the reply. Called for every character, so kept short enough to
+// inline.
+inline int NumberScanner::next() {
+  const int c = reader_.next();
+  if (c != EOF) {
+    if (taken_.length < static_cast<std::int64_t>(TakenText::kHeadKept)) {
+      taken_.head[taken_.length] = static_cast<unsigned char>(c);
     }
+    ++taken_.length;
   }
-  const int c = buffer_[begin_++];
-  if (reply_length_ < static_cast<std::int64_t>(sizeof reply_)) {
-    reply_[reply_length_] = static_cast<unsigned char>(c);
-  }
-  ++reply_length_;
   return c;
 }
 
 // Puts back the character that next() has just returned.
-void ConsoleInput::put_back(int c) {
+void NumberScanner::put_back(int c) {
   if (c != EOF) {
-    --begin_;
-    --reply_length_;
+    reader_.put_back(c);
+    --taken_.length;
   }
 }
-
-// Returns the character `offset` places after the next one to read if the
-// source has it available now; nothing if it has not, or has ended before.
-std::optional<unsigned char> ConsoleInput::peek_now(std::size_t offset) {
-  while (end_ - begin_ <= offset) {
-    if (ended_ || !fill(false)) {
-      return std::nullopt;
-    }
-  }
-  return buffer_[begin_ + offset];
-}
-
-int ConsoleInput::read_char() { return next(); }
 
 // Skips white space and starts a new reply with the first other character.
-int ConsoleInput::start_reply() {
-  int c = next();
+int NumberScanner::start_reply() {
+  int c = reader_.next();
   place_ = {is_space(c) || c == EOF, false};
   while (is_space(c)) {
-    c = next();
+    c = reader_.next();
   }
-  reply_length_ = c == EOF ? 0 : 1;
-  reply_[0] = static_cast<unsigned char>(c);
+  taken_.length = c == EOF ? 0 : 1;
+  taken_.head[0] = static_cast<unsigned char>(c);
   return c;
 }
 
-Reply ConsoleInput::finish_reply(bool stored, bool exponent_without_digits) {
-  // The character that ended a number was read and put back, or the input
-  // ended; after a word, only what is available now is looked at.
-  const std::optional<unsigned char> following = peek_now();
-  const bool followed_by_text = following.has_value() && !is_space(*following);
+Reply NumberScanner::finish_reply(bool stored, bool exponent_without_digits) {
   if (stored) {
-    if (followed_by_text) {
+    // A formatted read looks at the character after a number to see whether
+    // the number goes on: so it is waited for, and left unread.
+    const int following = next();
+    put_back(following);
+    if (following != EOF && !is_space(following)) {
       return Reply::kTrailingText;
     }
     return exponent_without_digits ? Reply::kExponentWithoutDigits : Reply::kNumber;
   }
-  if (reply_length_ == 0 && at_end()) {
-    return error_ != 0 ? Reply::kReadError : Reply::kEndOfInput;
+  if (taken_.length == 0 && reader_.at_end()) {
+    return reader_.read_error() != 0 ? Reply::kReadError : Reply::kEndOfInput;
   }
   return Reply::kNotANumber;
 }
 
-ReplyText ConsoleInput::taken_text() const {
-  ReplyText text;
-  const auto taken = static_cast<std::size_t>(reply_length_);
-  if (taken <= sizeof reply_) {
-    // A broken word takes the character that broke it, which may be white space.
-    for (std::size_t i = 0; i < taken && !is_space(reply_[i]); ++i) {
-      text.append(static_cast<char>(reply_[i]));
-    }
-    return text;
-  }
-  // Only a number is this long, and it ends right before the next
-  // character to read; the buffer keeps its last characters.
-  for (std::size_t i = 0; i < ReplyText::kHeadLength; ++i) {
-    text.append(static_cast<char>(reply_[i]));
-  }
-  text.elided = true;
-  for (std::size_t i = ReplyText::kTailLength; i > 0; --i) {
-    text.append(static_cast<char>(buffer_[begin_ - i]));
-  }
-  return text;
-}
-
-ReplyText ConsoleInput::reply_text() {
-  ReplyText text = taken_text();
-  if (place_.took_space) {
-    return text;  // the read took the white space that ended the reply
-  }
-  for (std::size_t offset = 0;; ++offset) {
-    const std::optional<unsigned char> c = peek_now(offset);
-    if (!c.has_value() || is_space(*c)) {
-      return text;
-    }
-    if (offset == kQuoteLookLimit) {
-      text.cut = true;
-      return text;
-    }
-    text.append(static_cast<char>(*c));
-  }
-}
-
 // Matches the letters of `rest` without regard to case; as scanf does, a
 // character that does not match is consumed.
-bool ConsoleInput::match_word(const char* rest) {
+bool NumberScanner::match_word(const char* rest) {
   for (; *rest != '\0'; ++rest) {
     const int c = next();
     if (to_lower(c) != *rest) {
@@ -310,7 +192,7 @@ bool ConsoleInput::match_word(const char* rest) {
   return true;
 }
 
-bool ConsoleInput::convert_int(int& value) {
+bool NumberScanner::convert_int(int& value) {
   int c = start_reply();
   const bool negative = c == '-';
   if (c == '-' || c == '+') {
@@ -333,8 +215,9 @@ bool ConsoleInput::convert_int(int& value) {
 }
 
 // Reads the rest of nan, inf or infinity after its first letter `c`. After
-// inf, the i of infinity is looked for only if it is at hand.
-bool ConsoleInput::read_word(int c, bool negative, float& value) {
+// inf, the next character is waited for, as a formatted read waits for it,
+// to see whether infinity goes on.
+bool NumberScanner::read_word(int c, bool negative, float& value) {
   if (to_lower(c) == 'n') {
     if (!match_word("an")) {
       return false;
@@ -346,12 +229,13 @@ bool ConsoleInput::read_word(int c, bool negative, float& value) {
   if (!match_word("nf")) {
     return false;
   }
-  const std::optional<unsigned char> following = peek_now();
-  if (following.has_value() && to_lower(*following) == 'i') {
-    (void)next();
+  const int following = next();
+  if (to_lower(following) == 'i') {
     if (!match_word("nity")) {
       return false;
     }
+  } else {
+    put_back(following);
   }
   const float inf = std::numeric_limits<float>::infinity();
   value = negative ? -inf : inf;
@@ -372,7 +256,7 @@ struct MantissaScan {
 // mantissa, exponent. Stores the value and returns true when the text was a
 // number; `exponent_without_digits` says that an exponent letter and sign
 // were read with no digit after them, which leaves them out of the value.
-bool ConsoleInput::convert_float(float& value, bool& exponent_without_digits) {
+bool NumberScanner::convert_float(float& value, bool& exponent_without_digits) {
   // Sign.
   int c = start_reply();
   const bool negative = c == '-';
@@ -439,12 +323,12 @@ bool ConsoleInput::convert_float(float& value, bool& exponent_without_digits) {
   return true;
 }
 
-Reply ConsoleInput::read_int(int& value) {
+Reply NumberScanner::read_int(int& value) {
   const bool stored = convert_int(value);
   return finish_reply(stored, false);
 }
 
-Reply ConsoleInput::read_float(float& value) {
+Reply NumberScanner::read_float(float& value) {
   bool exponent_without_digits = false;
   const bool stored = convert_float(value, exponent_without_digits);
   return finish_reply(stored, exponent_without_digits);

@@ -1,9 +1,11 @@
-#ifndef MATINV_NUMBER_TEXT_STRING_SOURCE_H
-#define MATINV_NUMBER_TEXT_STRING_SOURCE_H
+#ifndef MATINV_TEST_SUPPORT_STRING_SOURCE_H
+#define MATINV_TEST_SUPPORT_STRING_SOURCE_H
 
 // A byte source over a string, for tests: it hands out at most `chunk`
 // bytes a read. Only its first `available` bytes have arrived, as in a pipe
 // whose writer has sent no more yet; the rest arrives when a read waits.
+// After the text comes the end, or a read error with errno `error_at_end`
+// where that is not 0.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,16 +16,21 @@
 class StringSource final : public ByteSource {
  public:
   explicit StringSource(std::string text, std::size_t chunk = SIZE_MAX,
-                        std::size_t available = SIZE_MAX)
-      : text_(std::move(text)), chunk_(chunk), available_(available) {}
+                        std::size_t available = SIZE_MAX, int error_at_end = 0)
+      : text_(std::move(text)), chunk_(chunk), available_(available), error_at_end_(error_at_end) {}
 
   SourceRead read(unsigned char* into, std::size_t size, bool wait) override {
-    if (offset_ >= available_ && wait) {
+    if (offset_ >= available_ && available_ < text_.size() && wait) {
       available_ = text_.size();
+      ++waits_;
     }
     const std::size_t limit = std::min(available_, text_.size());
     if (offset_ >= limit) {
-      return {available_ >= text_.size() ? SourceStatus::kEnd : SourceStatus::kNothingYet};
+      if (available_ < text_.size()) {
+        return {SourceStatus::kNothingYet};
+      }
+      return error_at_end_ != 0 ? SourceRead{SourceStatus::kError, 0, error_at_end_}
+                                : SourceRead{SourceStatus::kEnd};
     }
     const std::size_t count = std::min({size, chunk_, limit - offset_});
     std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(offset_), count, into);
@@ -33,11 +40,18 @@ class StringSource final : public ByteSource {
 
   void give_back(std::size_t count) override { offset_ -= count; }
 
+  // How many reads had to wait for bytes that had not arrived.
+  int waits() const { return waits_; }
+  // The bytes not read yet, or given back.
+  std::string rest() const { return text_.substr(offset_); }
+
  private:
   std::string text_;
   std::size_t chunk_;
   std::size_t available_;
+  int error_at_end_;
   std::size_t offset_ = 0;
+  int waits_ = 0;
 };
 
-#endif  // MATINV_NUMBER_TEXT_STRING_SOURCE_H
+#endif  // MATINV_TEST_SUPPORT_STRING_SOURCE_H

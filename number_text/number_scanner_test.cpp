@@ -3,11 +3,13 @@
 // skipped on other C libraries, whose scanf is not the reference. The
 // tables with their own expected values run everywhere.
 
-#include "console_input.h"
+#include "number_scanner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,7 @@
 
 #include "glibc_reference.h"
 #include "string_source.h"
+#include "test_files.h"
 
 namespace {
 
@@ -45,17 +48,9 @@ Number sentinel() {
   }
 }
 
-// A temporary file holding `text`, ready to be read.
-std::FILE* stream_of(const std::string& text) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::rewind(file);
-  return file;
-}
-
 template <typename Number>
 ReadResult with_scanf(const std::string& text, const char* conversion) {
-  std::FILE* in = stream_of(text);
+  std::FILE* in = file_holding(text);
   Number value = sentinel<Number>();
   const bool stored = std::fscanf(in, conversion, &value) == 1;
   std::string unread;
@@ -66,33 +61,41 @@ ReadResult with_scanf(const std::string& text, const char* conversion) {
   return {stored, std::bit_cast<std::uint32_t>(value), unread};
 }
 
-// Reads what `reader` left unread.
-std::string rest_of(ConsoleInput& reader) {
-  std::string unread;
-  for (int c = reader.read_char(); c != EOF; c = reader.read_char()) {
-    unread += static_cast<char>(c);
-  }
-  return unread;
-}
+// A scanner over its own reader of `source`.
+struct Scanning {
+  explicit Scanning(ByteSource& source) : reader(source), scanner(reader) {}
+  ByteReader reader;
+  NumberScanner scanner;
 
-// A reply's text as a diagnostic shows it.
-std::string quote(const ReplyText& text) {
-  return std::string(text.head, text.head_length) + (text.elided ? "..." : "") +
-         std::string(text.tail, text.tail_length) + (text.cut ? "..." : "");
-}
+  // Reads what the scanner left unread.
+  std::string rest() {
+    std::string unread;
+    for (int c = reader.next(); c != EOF; c = reader.next()) {
+      unread += static_cast<char>(c);
+    }
+    return unread;
+  }
+
+  // The start of the text the last read took, as far as it is kept.
+  std::string taken() const {
+    const TakenText& text = scanner.taken();
+    const auto kept = std::min<std::int64_t>(text.length, TakenText::kHeadKept);
+    return std::string(text.head, text.head + kept);
+  }
+};
 
 template <typename Number>
 ReadResult with_reader(const std::string& text) {
   StringSource source(text);
-  ConsoleInput reader(source);
+  Scanning scanning(source);
   Number value = sentinel<Number>();
   bool stored = false;
   if constexpr (std::is_same_v<Number, float>) {
-    stored = stored_a_number(reader.read_float(value));
+    stored = stored_a_number(scanning.scanner.read_float(value));
   } else {
-    stored = stored_a_number(reader.read_int(value));
+    stored = stored_a_number(scanning.scanner.read_int(value));
   }
-  const std::string unread = rest_of(reader);
+  const std::string unread = scanning.rest();
   return {stored, std::bit_cast<std::uint32_t>(value), unread};
 }
 
@@ -107,7 +110,7 @@ std::string random_text(std::mt19937& generator, const std::string& alphabet, in
   return text;
 }
 
-TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
+TEST(NumberScannerTest, ReadsFloatsAsScanfDoes) {
   SKIP_UNLESS_GLIBC();
   const std::vector<std::string> cases = {
       "1",
@@ -198,7 +201,7 @@ TEST(ConsoleInputTest, ReadsFloatsAsScanfDoes) {
   }
 }
 
-TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
+TEST(NumberScannerTest, ReadsRandomTextAsScanfDoes) {
   SKIP_UNLESS_GLIBC();
   std::mt19937 generator(7);
   const std::string float_alphabet = "0123456789012345678901234567890+-..eExXpPnNaAiIfFtTyY \n";
@@ -216,7 +219,7 @@ TEST(ConsoleInputTest, ReadsRandomTextAsScanfDoes) {
   }
 }
 
-TEST(ConsoleInputTest, ReadsShortDecimalsAsScanfDoes) {
+TEST(NumberScannerTest, ReadsShortDecimalsAsScanfDoes) {
   SKIP_UNLESS_GLIBC();
   std::mt19937 generator(5);
   std::uniform_int_distribution<int> digit(0, 9);
@@ -243,7 +246,7 @@ TEST(ConsoleInputTest, ReadsShortDecimalsAsScanfDoes) {
   }
 }
 
-TEST(ConsoleInputTest, RoundsLongNumbersAsScanfDoes) {
+TEST(NumberScannerTest, RoundsLongNumbersAsScanfDoes) {
   SKIP_UNLESS_GLIBC();
   // Mantissas longer than the digits the reader keeps, where only a digit far
   // down decides the rounding.
@@ -273,7 +276,7 @@ TEST(ConsoleInputTest, RoundsLongNumbersAsScanfDoes) {
   }
 }
 
-TEST(ConsoleInputTest, SaturatesIntegersBeyondTheRange) {
+TEST(NumberScannerTest, SaturatesIntegersBeyondTheRange) {
   const std::vector<std::pair<std::string, int>> cases = {
       {"2147483647", 2147483647},   {"2147483648", 2147483647},
       {"-2147483648", -2147483648}, {"-2147483649", -2147483648},
@@ -288,7 +291,7 @@ TEST(ConsoleInputTest, SaturatesIntegersBeyondTheRange) {
   }
 }
 
-TEST(ConsoleInputTest, ReadsAMillionDigitNumber) {
+TEST(NumberScannerTest, ReadsAMillionDigitNumber) {
   // A million digits read in bounded memory, rounded as the whole text says.
   std::string text = "0." + std::string(1000000, '3') + " 7";
   const ReadResult result = with_reader<float>(text);
@@ -297,7 +300,7 @@ TEST(ConsoleInputTest, ReadsAMillionDigitNumber) {
   EXPECT_EQ(result.unread, " 7");
 }
 
-TEST(ConsoleInputTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
+TEST(NumberScannerTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
   // Ten million digits move the point as far as the exponent moves it back.
   std::string zeros;
   zeros.append(10000000, '0');
@@ -313,7 +316,7 @@ TEST(ConsoleInputTest, SaturatesTheExponentTogetherWithTheShiftOfThePoint) {
   }
 }
 
-TEST(ConsoleInputTest, ReadsEveryNumberForm) {
+TEST(NumberScannerTest, ReadsEveryNumberForm) {
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     std::string text;
@@ -348,11 +351,11 @@ TEST(ConsoleInputTest, ReadsEveryNumberForm) {
   EXPECT_NE(nan.bits, std::bit_cast<std::uint32_t>(sentinel<float>()));
 }
 
-TEST(ConsoleInputTest, TellsHowAReplyEnded) {
+TEST(NumberScannerTest, TellsHowAReplyEnded) {
   struct Case {
     std::string input;
     Reply reply;
-    std::string quoted;  // the reply's text as a diagnostic quotes it
+    std::string taken;  // the text the read took, from its first non-space
     std::string unread;
   };
   const std::vector<Case> cases = {
@@ -360,19 +363,20 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
       {"  -2.5", Reply::kNumber, "-2.5", ""},
       {"inf x", Reply::kNumber, "inf", " x"},
       // The number is followed directly by other text: the text stays unread.
-      {"6,5 7", Reply::kTrailingText, "6,5", ",5 7"},
-      {"1e+x", Reply::kTrailingText, "1e+x", "x"},
-      {"nan5", Reply::kTrailingText, "nan5", "5"},
+      {"6,5 7", Reply::kTrailingText, "6", ",5 7"},
+      {"1e+x", Reply::kTrailingText, "1e+", "x"},
+      {"nan5", Reply::kTrailingText, "nan", "5"},
+      {"infinityx", Reply::kTrailingText, "infinity", "x"},
       // An exponent with no digits: consumed, but left out of the value.
       {"1e 7", Reply::kExponentWithoutDigits, "1e", " 7"},
       {"2.5E+\n", Reply::kExponentWithoutDigits, "2.5E+", "\n"},
       {"0x1p", Reply::kExponentWithoutDigits, "0x1p", ""},
-      // No number: the quote holds what was consumed and what follows it.
-      {"x1 2", Reply::kNotANumber, "x1", "x1 2"},
-      {"-x", Reply::kNotANumber, "-x", "x"},
+      // No number: what was consumed.
+      {"x1 2", Reply::kNotANumber, "", "x1 2"},
+      {"-x", Reply::kNotANumber, "-", "x"},
       {"nax 5", Reply::kNotANumber, "nax", " 5"},
-      // The white space that breaks a word is consumed, but not quoted.
-      {"in\n7", Reply::kNotANumber, "in", "7"},
+      // The white space that breaks a word is consumed with it.
+      {"in\n7", Reply::kNotANumber, "in\n", "7"},
       {"-", Reply::kNotANumber, "-", ""},
       // Nothing but white space before the end.
       {"", Reply::kEndOfInput, "", ""},
@@ -381,53 +385,37 @@ TEST(ConsoleInputTest, TellsHowAReplyEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.input + "\"");
     StringSource source(c.input);
-    ConsoleInput reader(source);
+    Scanning scanning(source);
     float value = sentinel<float>();
-    const Reply reply = reader.read_float(value);
+    const Reply reply = scanning.scanner.read_float(value);
     EXPECT_EQ(reply, c.reply);
     if (!stored_a_number(reply)) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
                 std::bit_cast<std::uint32_t>(sentinel<float>()))
           << "a failed read stored something";
     }
-    EXPECT_EQ(quote(reader.reply_text()), c.quoted);
-    EXPECT_EQ(rest_of(reader), c.unread);
+    EXPECT_EQ(scanning.taken(), c.taken);
+    EXPECT_EQ(scanning.rest(), c.unread);
   }
 }
 
-TEST(ConsoleInputTest, QuotesTheHeadAndTheTailOfALongReply) {
-  // Long replies keep their head and their tail, whether the read took them
-  // or only looked at them, and nothing of them is lost.
-  struct Case {
-    std::string input;
-    std::string quoted;
-    std::string unread;
-  };
-  const std::vector<Case> cases = {
-      {std::string(30, '7') + "x 1", std::string(16, '7') + "..." + std::string(7, '7') + "x",
-       "x 1"},
-      {std::string(30, 'z') + " 1", std::string(16, 'z') + "..." + std::string(8, 'z'),
-       std::string(30, 'z') + " 1"},
-      // What broke a million-digit number shows at its end.
-      {std::string(1000000, '9') + ",5", std::string(16, '9') + "..." + "999999,5", ",5"},
-      // Beyond what a quote looks at, it is cut.
-      {std::string("1").append(100, 'q'), "1qqqqqqqqqqqqqqq...qqqqqqqq...", std::string(100, 'q')},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.input.substr(0, 40));
-    StringSource source(c.input);
-    ConsoleInput reader(source);
-    float value = 0.0F;
-    (void)reader.read_float(value);
-    EXPECT_EQ(quote(reader.reply_text()), c.quoted);
-    EXPECT_EQ(rest_of(reader), c.unread);
+TEST(NumberScannerTest, TellsAReadErrorFromTheEnd) {
+  for (const int error : {0, EIO}) {
+    SCOPED_TRACE(error);
+    StringSource source(" \n", SIZE_MAX, SIZE_MAX, error);
+    Scanning scanning(source);
+    int value = 0;
+    EXPECT_EQ(scanning.scanner.read_int(value),
+              error != 0 ? Reply::kReadError : Reply::kEndOfInput);
+    EXPECT_EQ(scanning.reader.read_error(), error);
   }
 }
 
-TEST(ConsoleInputTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
+TEST(NumberScannerTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
   // Each text is read as floats until its end, in one piece and then cut
-  // into reads of every size from 1 byte up: the replies, the values, the
-  // quotes and what is left must not change.
+  // into reads of every size from 1 byte up, and with only its first bytes
+  // at hand when the reading starts: the replies, the values, the texts
+  // taken and what is left must not change.
   const std::vector<std::string> texts = {
       "2 infinity 7\n2 6\n\n",
       "nanx 7 2",
@@ -437,32 +425,34 @@ TEST(ConsoleInputTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
       "1.5.3.4 " + std::string(40, '8') + "e-38,5\n",
   };
   const auto transcript = [](StringSource& source) {
-    ConsoleInput reader(source);
+    Scanning scanning(source);
     std::string text;
     for (int i = 0; i < 8; ++i) {
       float value = 0.0F;
-      const Reply reply = reader.read_float(value);
+      const Reply reply = scanning.scanner.read_float(value);
       text += std::to_string(static_cast<int>(reply)) + " " +
-              std::to_string(std::bit_cast<std::uint32_t>(value)) + " " +
-              quote(reader.reply_text()) + "|";
+              std::to_string(std::bit_cast<std::uint32_t>(value)) + " " + scanning.taken() + "|";
     }
-    return text;
+    return text + scanning.rest();
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
     StringSource whole(text);
     const std::string expected = transcript(whole);
-    for (std::size_t chunk = 1; chunk <= text.size(); ++chunk) {
-      SCOPED_TRACE(chunk);
-      StringSource cut(text, chunk);
-      EXPECT_EQ(transcript(cut), expected);
+    for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      StringSource in_chunks(text, cut);
+      EXPECT_EQ(transcript(in_chunks), expected) << "in reads of " << cut;
+      StringSource arriving(text, SIZE_MAX, cut);
+      EXPECT_EQ(transcript(arriving), expected) << "with " << cut << " at hand";
     }
   }
 }
 
-TEST(ConsoleInputTest, LooksAfterAWordOnlyAtWhatIsAvailable) {
-  // After a whole word the next character is looked at only if it has
-  // arrived; the reader does not wait for it.
+TEST(NumberScannerTest, WaitsForTheCharacterAfterAWord) {
+  // After nan, inf and infinity a formatted read looks at the next
+  // character; the scanner waits for it as it does after digits, so the
+  // reply does not depend on when that character arrives.
   struct Case {
     std::string input;
     std::size_t available;  // bytes that have arrived when the read begins
@@ -470,19 +460,20 @@ TEST(ConsoleInputTest, LooksAfterAWordOnlyAtWhatIsAvailable) {
     std::string unread;
   };
   const std::vector<Case> cases = {
-      {"nanx", 3, Reply::kNumber, "x"},
-      {"nanx", 4, Reply::kTrailingText, "x"},
-      // inf, and the i of infinity not there yet: inf it is.
-      {"infinity", 3, Reply::kNumber, "inity"},
-      {"infinity", 4, Reply::kNumber, ""},
+      {"nanx", 3, Reply::kTrailingText, "x"},
+      {"infinity", 3, Reply::kNumber, ""},
+      {"infinity 2", 8, Reply::kNumber, " 2"},
+      {"-inf,", 4, Reply::kTrailingText, ","},
+      {"12x", 2, Reply::kTrailingText, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input + " with " + std::to_string(c.available) + " arrived");
     StringSource source(c.input, SIZE_MAX, c.available);
-    ConsoleInput reader(source);
+    Scanning scanning(source);
     float value = 0.0F;
-    EXPECT_EQ(reader.read_float(value), c.reply);
-    EXPECT_EQ(rest_of(reader), c.unread);
+    EXPECT_EQ(scanning.scanner.read_float(value), c.reply);
+    EXPECT_EQ(source.waits(), 1);
+    EXPECT_EQ(scanning.rest(), c.unread);
   }
 }
 

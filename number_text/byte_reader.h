@@ -1,0 +1,71 @@
+#ifndef MATINV_NUMBER_TEXT_BYTE_READER_H
+#define MATINV_NUMBER_TEXT_BYTE_READER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>  // EOF
+#include <optional>
+
+#include "byte_source.h"
+
+// Reads a byte source a character at a time through a buffer of its own,
+// filled in blocks. It waits for a character only when asked for one that
+// has not arrived; what has arrived can be looked at without waiting. The
+// end of the source and a read error are the end from then on, so a look
+// past the end never waits again.
+class ByteReader {
+ public:
+  // The size of the blocks asked of the source.
+  static constexpr std::size_t kBlockSize = 16384;
+  // How many characters before the next one stay readable by behind(), and
+  // how many next() may have returned for put_back() to restore.
+  static constexpr std::size_t kKeptBehind = 16;
+
+  explicit ByteReader(ByteSource& source);
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+  ~ByteReader();
+
+  // Returns the next character, waiting for it if need be; EOF at the end.
+  int next() {
+    if (begin_ == end_ && !fill_to_next()) [[unlikely]] {
+      return EOF;
+    }
+    return buffer_[begin_++];
+  }
+  // Puts back `c`, the character that next() has just returned (EOF: none).
+  void put_back(int c) { begin_ -= c != EOF ? 1 : 0; }
+  // Returns the character `offset` places after the next one if it has
+  // arrived; nothing if it has not, or the input ends before it. Never waits.
+  std::optional<unsigned char> peek_now(std::size_t offset = 0);
+  // Returns the character `count` places before the next one (1: the one
+  // last taken), for `count` up to kKeptBehind and the characters taken.
+  unsigned char behind(std::size_t count) const { return buffer_[begin_ - count]; }
+  // Returns how many characters have been taken so far.
+  std::int64_t position() const { return taken_before_ + static_cast<std::int64_t>(begin_); }
+
+  // Returns whether the input has ended (or failed) and every character
+  // read has been taken.
+  bool at_end() const { return ended_ && begin_ == end_; }
+  // Returns the errno of the read that failed, or 0 while none has.
+  int read_error() const { return error_; }
+  // Gives the characters read but not taken back to the source; the reader
+  // is done then.
+  void give_back_unread();
+
+ private:
+  bool fill_to_next();
+  bool fill(bool wait);
+
+  ByteSource& source_;
+  unsigned char* buffer_;  // the block buffer, or fallback_ where none could be had
+  std::size_t capacity_;
+  unsigned char fallback_[256];
+  std::size_t begin_ = 0;  // the next character to take
+  std::size_t end_ = 0;    // one past the last one read from the source
+  std::int64_t taken_before_ = 0;  // characters taken that the buffer no longer holds
+  bool ended_ = false;             // the source has ended, or failed
+  int error_ = 0;
+};
+
+#endif  // MATINV_NUMBER_TEXT_BYTE_READER_H
