@@ -367,6 +367,17 @@ std::ostream& operator<<(std::ostream& os, const Transcript& t) {
   return os << "status " << t.status << ", stderr \"" << t.err << "\"";
 }
 
+// The transcript with the first quoted reply of its diagnostics left out:
+// a quote holds what had arrived when it was written, and no more.
+Transcript without_quote(Transcript transcript) {
+  const std::size_t open = transcript.err.find('"');
+  const std::size_t close = transcript.err.find("\" is not a", open);
+  if (open != std::string::npos && close != std::string::npos) {
+    transcript.err.erase(open + 1, close - open - 1);
+  }
+  return transcript;
+}
+
 // Runs the program on the descriptor `input` as its standard input, which
 // it closes, and returns what it wrote: its standard error on a pipe of its
 // own, or with `merged` on the same pipe as standard output.
@@ -424,46 +435,72 @@ int file_with(const std::string& bytes) {
   return fd;
 }
 
-// A pipe holding `bytes`, written at once, its writer closed.
-int pipe_with(const std::string& bytes) {
+// A pipe that a child writes `bytes` to and then closes: at once, or with
+// a pause of 100 ms after the first `pause_at`. A child writes, as more than
+// the pipe holds must wait for the reader.
+int pipe_with(const std::string& bytes, std::size_t pause_at = std::string::npos) {
   int ends[2];
   EXPECT_EQ(pipe(ends), 0);
-  EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  if (fork() == 0) {
+    close(ends[0]);
+    const std::size_t first = std::min(pause_at, bytes.size());
+    const bool sent = write(ends[1], bytes.data(), first) == static_cast<ssize_t>(first);
+    if (first < bytes.size()) {
+      usleep(100000);
+    }
+    const std::size_t rest = bytes.size() - first;
+    _exit(sent && write(ends[1], bytes.data() + first, rest) == static_cast<ssize_t>(rest) ? 0
+                                                                                            : 1);
+  }
   close(ends[1]);
   return ends[0];
 }
 
 // A socket whose every read returns one packet: the first `whole` bytes in
-// packets of up to 4096, then one byte a packet.
+// packets of up to 4096, then one byte a packet. A child writes them, as
+// more than the socket holds may wait for the reader.
 int packets_with(const std::string& bytes, std::size_t whole) {
   int ends[2];
   EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t size = at < whole ? std::min<std::size_t>(4096, whole - at) : 1;
-    EXPECT_EQ(send(ends[1], bytes.data() + at, size, 0), static_cast<ssize_t>(size));
-    at += size;
+  if (fork() == 0) {
+    close(ends[0]);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t size = at < whole ? std::min<std::size_t>(4096, whole - at) : 1;
+      if (send(ends[1], bytes.data() + at, size, 0) != static_cast<ssize_t>(size)) {
+        _exit(1);
+      }
+      at += size;
+    }
+    _exit(0);
   }
   close(ends[1]);
   return ends[0];
 }
 
 TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
-  // Each case's word stands across the reader's first block: a pipe
-  // written at once fills the block and cuts the word there; the socket
-  // hands the word over a byte a read. Both must give what a file gives.
+  // Each case's word stands across the reader's first block, or across the
+  // 64 KiB a pipe holds: a pipe written at once fills the block and cuts
+  // the word there; the socket hands the word over a byte a read; a slow
+  // writer stops within the word for a while. All must give what a file
+  // gives, save that a quote holds only what had arrived.
   struct Case {
     std::string word;
-    std::size_t cut;  // where the block ends within the word
+    std::size_t cut;  // where the block or the pause falls within the word
   };
   const std::vector<Case> cases = {{"infinity", 3}, {"nanx", 3}, {"abc", 1}, {"6,5", 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.word);
-    const std::size_t word_at = ByteReader::kBlockSize - c.cut;
-    const std::string bytes = "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
-    const Transcript from_file = run_on_descriptor(file_with(bytes));
-    ASSERT_NE(from_file.status, -1);
-    EXPECT_EQ(run_on_descriptor(pipe_with(bytes)), from_file) << "in one write";
-    EXPECT_EQ(run_on_descriptor(packets_with(bytes, word_at)), from_file) << "byte by byte";
+  for (const std::size_t boundary : {ByteReader::kBlockSize, std::size_t{65536}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.word + " across byte " + std::to_string(boundary));
+      const std::size_t word_at = boundary - c.cut;
+      const std::string bytes = "2\n" + std::string(word_at - 2, ' ') + c.word + " 7\n2 6\n\n";
+      const Transcript from_file = without_quote(run_on_descriptor(file_with(bytes)));
+      ASSERT_NE(from_file.status, -1);
+      EXPECT_EQ(without_quote(run_on_descriptor(pipe_with(bytes))), from_file) << "in one write";
+      EXPECT_EQ(without_quote(run_on_descriptor(packets_with(bytes, word_at))), from_file)
+          << "byte by byte";
+      EXPECT_EQ(without_quote(run_on_descriptor(pipe_with(bytes, boundary))), from_file)
+          << "slowly";
+    }
   }
 }
 

@@ -1,11 +1,15 @@
 // Runs whole dialogues on arbitrary input and checks what every run must
 // hold: it ends, its output opens with the first prompt and closes with the
 // closing line, no element beyond A[20,20] is asked for, and its status is
-// one of the defined ones.
+// one of the defined ones. The first two bytes choose how the rest arrives
+// (the size of each read, and how much arrives at each wait); the same bytes
+// read in one piece must give the same output and status.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "dialogue.h"
@@ -19,29 +23,64 @@ void require(bool condition, const char* what) {
   }
 }
 
-}  // namespace
+// Hands out `text` at most `chunk` bytes a read; `step` more bytes arrive
+// each time a read waits, and nothing beyond what has arrived is available.
+class ArrivingSource final : public ByteSource {
+ public:
+  ArrivingSource(std::string_view text, std::size_t chunk, std::size_t step)
+      : text_(text), chunk_(chunk), step_(step), arrived_(std::min(step, text.size())) {}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // fmemopen refuses an empty buffer; /dev/null is empty input too.
-  std::FILE* in = size == 0 ? std::fopen("/dev/null", "r")
-                            : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+  SourceRead read(unsigned char* into, std::size_t size, bool wait) override {
+    if (offset_ == arrived_ && wait) {
+      arrived_ += std::min(step_, text_.size() - arrived_);
+    }
+    if (offset_ == arrived_) {
+      return {arrived_ == text_.size() ? SourceStatus::kEnd : SourceStatus::kNothingYet};
+    }
+    const std::size_t count = std::min({size, chunk_, arrived_ - offset_});
+    std::copy_n(text_.data() + offset_, count, into);
+    offset_ += count;
+    return {SourceStatus::kBytes, count};
+  }
+
+  void give_back(std::size_t count) override { offset_ -= count; }
+
+ private:
+  std::string_view text_;
+  std::size_t chunk_;
+  std::size_t step_;
+  std::size_t arrived_;
+  std::size_t offset_ = 0;
+};
+
+struct Run {
+  std::string out;
+  std::string err;
+  ExitStatus status;
+};
+
+Run run(ByteSource& in) {
   char* out_text = nullptr;
   char* err_text = nullptr;
   std::size_t out_size = 0;
   std::size_t err_size = 0;
   std::FILE* out = open_memstream(&out_text, &out_size);
   std::FILE* err = open_memstream(&err_text, &err_size);
-  require(in != nullptr && out != nullptr && err != nullptr, "cannot open streams");
-
+  require(out != nullptr && err != nullptr, "cannot open streams");
   const ExitStatus status = run_dialogue(in, out, err);
-  std::fclose(in);
   std::fclose(out);
   std::fclose(err);
+  Run result{std::string(out_text, out_size), std::string(err_text, err_size), status};
+  std::free(out_text);
+  std::free(err_text);
+  return result;
+}
 
-  const std::string_view output(out_text, out_size);
-  const std::string_view diagnostics(err_text, err_size);
-  require(status == ExitStatus::kCompleted || status == ExitStatus::kSingular ||
-              status == ExitStatus::kInputProblem,
+void check(const Run& run) {
+  const std::string_view output = run.out;
+  const std::string_view diagnostics = run.err;
+  require(run.status == ExitStatus::kCompleted || run.status == ExitStatus::kSingular ||
+              run.status == ExitStatus::kInputProblem,
           "undefined exit status");
   require(output.starts_with("Enter the dimension of matrix : "), "first prompt missing");
   require(output.ends_with("###### end of inverse matrix ######"), "closing line missing");
@@ -50,15 +89,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "element beyond A[20,20] asked for");
   const bool said_singular =
       diagnostics.find("matinv: matrix A is singular") != std::string_view::npos;
-  require(status != ExitStatus::kSingular || said_singular, "singular status without its message");
-  require(status != ExitStatus::kCompleted || !said_singular, "singular message with status 0");
+  require(run.status != ExitStatus::kSingular || said_singular,
+          "singular status without its message");
+  require(run.status != ExitStatus::kCompleted || !said_singular,
+          "singular message with status 0");
   const bool told_input_problem =
       diagnostics.find("matinv: A[") != std::string_view::npos ||
       diagnostics.find("matinv: the dimension") != std::string_view::npos;
-  require((status == ExitStatus::kInputProblem) == told_input_problem,
+  require((run.status == ExitStatus::kInputProblem) == told_input_problem,
           "status and input-problem message disagree");
   require(diagnostics.empty() || diagnostics.ends_with('\n'), "diagnostic without line feed");
-  std::free(out_text);
-  std::free(err_text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) {
+    return 0;
+  }
+  const std::size_t chunk = 1 + data[0] % 32;
+  const std::size_t step = 1 + data[1];
+  const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  ArrivingSource arriving(text, chunk, step);
+  const Run cut = run(arriving);
+  check(cut);
+  ArrivingSource whole(text, SIZE_MAX, SIZE_MAX);
+  const Run at_once = run(whole);
+  require(cut.out == at_once.out, "the output depends on how the input arrives");
+  require(cut.status == at_once.status, "the status depends on how the input arrives");
   return 0;
 }
