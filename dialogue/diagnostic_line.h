@@ -19,14 +19,18 @@ inline void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
 }
 
 // One diagnostic line under construction, in storage of its own; text
-// beyond its room is dropped, so outside text cannot make it overflow.
+// beyond its room is dropped, so outside text cannot make it overflow, and
+// a line that had to be cut ends with kShortened.
 class DiagnosticLine {
  public:
+  static constexpr std::string_view kShortened = " [...]";
+
   DiagnosticLine& operator<<(std::string_view text) {
-    const std::size_t room = sizeof text_ - 2 - length_;  // "\n" and the terminator
+    const std::size_t room = kRoom - std::min(kRoom, length_);
     const std::size_t count = std::min(room, text.size());
     std::copy_n(text.begin(), count, text_ + length_);
     length_ += count;
+    overflowed_ = overflowed_ || count < text.size();
     return *this;
   }
 
@@ -54,8 +58,25 @@ class DiagnosticLine {
     return *this << (text.cut ? "..." : "");
   }
 
-  // Ends the line with a line feed and returns it.
+  // Returns how long the line is so far: a place to cut it back to.
+  std::size_t length() const { return length_; }
+  // Returns whether text has been dropped for want of room.
+  bool overflowed() const { return overflowed_; }
+  // Cuts the line back to `length`, dropping a clause that did not fit
+  // whole; finish() marks it as shortened.
+  void cut_back_to(std::size_t length) {
+    length_ = std::min(length_, length);
+    overflowed_ = true;
+  }
+
+  // Ends the line, marked if it was shortened, with a line feed, and
+  // returns it.
   const char* finish() {
+    if (overflowed_) {
+      length_ = std::min(length_, kRoom);
+      std::copy(kShortened.begin(), kShortened.end(), text_ + length_);
+      length_ += kShortened.size();
+    }
     text_[length_++] = '\n';
     text_[length_] = '\0';
     return text_;
@@ -78,8 +99,14 @@ class DiagnosticLine {
     }
   }
 
-  char text_[256] = {};
+  static constexpr std::size_t kCapacity = 256;
+  // Room for text: what is left for the mark, the line feed and the
+  // terminating zero.
+  static constexpr std::size_t kRoom = kCapacity - kShortened.size() - 2;
+
+  char text_[kCapacity] = {};
   std::size_t length_ = 0;
+  bool overflowed_ = false;
 };
 
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

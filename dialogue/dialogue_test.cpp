@@ -48,6 +48,14 @@ std::string element_prompts(int n) {
   return prompts;
 }
 
+std::string repeated(const std::string& text, int count) {
+  std::string repetition;
+  for (int i = 0; i < count; ++i) {
+    repetition += text;
+  }
+  return repetition;
+}
+
 std::string join(const std::vector<std::string>& rows) {
   std::string text;
   for (const std::string& row : rows) {
@@ -218,14 +226,15 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "matinv: the dimension: -3 is negative; there are no elements\n"},
       // The dimension stops at the point, and ".5" answers A[1,1].
       {"fractional dimension", "2.5\n7\n2\n6\n", "2\n0.5\n7\n2\n6\n",
-       "matinv: the dimension: \"2.5\" is not a whole number; took 2, and the rest answered "
-       "A[1,1]\n"},
+       "matinv: the dimension: \"2.5\" is not a whole number; took 2, the rest answered "
+       "A[1,1], and the replies after it answered from A[1,2] on\n"},
       {"letter after the dimension", "3x\n", "3\n0 0 0\n0 0 0\n0 0 0\n",
        "matinv: the dimension: \"3x\" is not a whole number; took 3, and every element is 0\n" +
            singular},
       // "1.5.6" reads as 1.5, and ".6" answers the next prompt.
       {"second point", "2\n1.5.6 2 3\n", "2\n1.5 0.6 2 3\n",
-       "matinv: A[1,1]: \"1.5.6\" is not a number; took 1.5, and the rest answered A[1,2]\n"},
+       "matinv: A[1,1]: \"1.5.6\" is not a number; took 1.5, the rest answered A[1,2], and the "
+       "replies after it answered from A[2,1] on\n"},
       // A broken word is consumed with the character that breaks it, so the
       // next reply answers the next prompt.
       {"broken word", "2\n4 nax 2 6\n", "2\n4 0 2 6\n",
@@ -295,9 +304,26 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "matinv: A[1,1]: \"1-2x\" is not a number; took 1, the rest answered A[1,2], then left "
        "A[2,1] and A[2,2] at 0, and the replies after it answered no element\n" +
            singular},
-      {"rest that answers two", "2\n1.5.3.4\n2 6\n", "2\n1.5 .3\n.4 2\n",
-       "matinv: A[1,1]: \"1.5.3.4\" is not a number; took 1.5, and the rest answered A[1,2] and "
-       "A[2,1]\n"},
+      {"rest that answers two", "2\n1.5.3.4 7\n2 6\n", "2\n1.5 .3\n.4 7\n",
+       "matinv: A[1,1]: \"1.5.3.4\" is not a number; took 1.5, the rest answered A[1,2] and "
+       "A[2,1], and the replies after it answered from A[2,2] on\n"},
+      // The input ends right after the rest, with no line feed.
+      {"rest at the end of the input", "2\n1-2", "2\n1 -2\n0 0\n",
+       "matinv: A[1,1]: \"1-2\" is not a number; took 1, the rest answered A[1,2], and A[2,1] "
+       "and the elements after it are 0\n" +
+           singular},
+      // The line feed that breaks "in" is the rest's; 7 is typed for A[1,2]
+      // but answers A[2,1].
+      {"rest that is a broken word", "2\n6in\n7 2\n", "2\n6 0\n7 2\n",
+       "matinv: A[1,1]: \"6in\" is not a number; took 6, the rest left A[1,2] at 0, and the "
+       "replies after it answered from A[2,1] on\n"},
+      // Too many clauses for one line: it ends after the last that fits.
+      {"rest of many clauses", "20\n" + repeated("1-.-", 200) + "\n",
+       "20\n1 0" + repeated(" -1 0", 199),
+       "matinv: A[1,1]: \"1-.-1-.-1-.-1-.-...-.-1-.-1...\" is not a number; took 1, the rest "
+       "left A[1,2] at 0, then answered A[1,3], then left A[1,4] at 0, then answered A[1,5], then "
+       "left A[1,6] at 0, then answered A[1,7], then left A[1,8] at 0 [...]\n" +
+           singular},
       // The largest dimension is taken; only the letter is wrong.
       {"largest dimension with a letter", "20x\n", "20\n",
        "matinv: the dimension: \"20x\" is not a whole number; took 20, and every element is 0\n" +

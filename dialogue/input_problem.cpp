@@ -183,7 +183,9 @@ void InputProblem::for_each_later_clause(Visit visit) const {
   if (i < later_count_) {
     if (!any_stored_from(i)) {
       visit(Clause{Clause::kRepliesNothing, first_later + i, first_later + later_count_ - 1});
-    } else if (rest_left_some) {
+    } else if (i > 0) {
+      // The rest answered or left elements, so the replies after it answer
+      // others than they were typed for.
       visit(Clause{Clause::kRepliesFrom, first_later + i, first_later + i});
     }
   } else if (rest_left_some) {
@@ -197,6 +199,10 @@ void InputProblem::describe_later_reads(int n, DiagnosticLine& line) const {
   for_each_later_clause([&count](const Clause&) { ++count; });
   int written = 0;
   for_each_later_clause([&](const Clause& clause) {
+    if (line.overflowed()) {
+      return;  // the line was cut at an earlier clause
+    }
+    const std::size_t clause_start = line.length();
     line << (++written == count ? ", and " : ", ");
     switch (clause.kind) {
       case Clause::kRestAnswered:
@@ -218,6 +224,9 @@ void InputProblem::describe_later_reads(int n, DiagnosticLine& line) const {
       case Clause::kRepliesNone:
         line << "the replies after it answered no element";
         break;
+    }
+    if (line.overflowed()) {
+      line.cut_back_to(clause_start);
     }
   });
 }
