@@ -1,0 +1,139 @@
+// Drives matinv.exe through pipes made by CreatePipe, as a Windows program
+// that waits for each prompt before it answers: the first prompt must
+// arrive before anything is written, and each later one before its answer.
+// Usage: windows_pipe_driver PATH_OF_MATINV_EXE. Exits 0 when the dialogue
+// ran to its end with status 0, 1 otherwise.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr DWORD kPromptTimeoutMs = 20000;
+
+struct Step {
+  const char* prompt;
+  const char* reply;
+};
+
+// The path as Windows takes it: wine runs this program with a Unix path.
+std::string windows_path(std::string path) {
+  if (!path.empty() && path[0] == '/') {
+    path = "Z:" + path;
+  }
+  for (char& c : path) {
+    c = c == '/' ? '\\' : c;
+  }
+  return path;
+}
+
+// Reads from `from` into `output` until it holds `text` after `start`, or
+// the time runs out. Returns where the text ends, or npos.
+std::size_t await(HANDLE from, std::string& output, std::size_t start, const std::string& text) {
+  const ULONGLONG deadline = GetTickCount64() + kPromptTimeoutMs;
+  for (;;) {
+    const std::size_t found = output.find(text, start);
+    if (found != std::string::npos) {
+      return found + text.size();
+    }
+    DWORD available = 0;
+    if (PeekNamedPipe(from, nullptr, 0, nullptr, &available, nullptr) == 0) {
+      return std::string::npos;  // the program closed its output
+    }
+    if (available == 0) {
+      if (GetTickCount64() > deadline) {
+        return std::string::npos;
+      }
+      Sleep(5);
+      continue;
+    }
+    char buffer[4096];
+    DWORD got = 0;
+    if (ReadFile(from, buffer, sizeof buffer, &got, nullptr) == 0) {
+      return std::string::npos;
+    }
+    output.append(buffer, got);
+  }
+}
+
+int fail(const char* what, const std::string& output) {
+  std::fprintf(stderr, "windows_pipe_driver: %s; the program wrote:\n%s\n", what, output.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: windows_pipe_driver PATH_OF_MATINV_EXE\n");
+    return 1;
+  }
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE child_in = nullptr;
+  HANDLE to_child = nullptr;
+  HANDLE from_child = nullptr;
+  HANDLE child_out = nullptr;
+  if (CreatePipe(&child_in, &to_child, &inherited, 0) == 0 ||
+      CreatePipe(&from_child, &child_out, &inherited, 0) == 0) {
+    return fail("CreatePipe failed", "");
+  }
+  SetHandleInformation(to_child, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(from_child, HANDLE_FLAG_INHERIT, 0);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = child_in;
+  startup.hStdOutput = child_out;
+  startup.hStdError = child_out;
+  PROCESS_INFORMATION process{};
+  std::string command = windows_path(argv[1]);
+  command.insert(0, 1, '"').push_back('"');
+  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process) == 0) {
+    return fail("CreateProcess failed", "");
+  }
+  CloseHandle(child_in);
+  CloseHandle(child_out);
+
+  const Step steps[] = {
+      {"Enter the dimension of matrix : ", "2\n"},
+      {"A[1,1] = ", "4\n"},
+      {"A[1,2] = ", "7\n"},
+      {"A[2,1] = ", "2\n"},
+      {"A[2,2] = ", "6\n"},
+      {"###### end of inverse matrix ######", "\n"},
+  };
+  std::string output;
+  std::size_t read_up_to = 0;
+  for (const Step& step : steps) {
+    read_up_to = await(from_child, output, read_up_to, step.prompt);
+    if (read_up_to == std::string::npos) {
+      TerminateProcess(process.hProcess, 1);
+      return fail((std::string("no \"") + step.prompt + "\" before its answer").c_str(), output);
+    }
+    DWORD written = 0;
+    const auto length = static_cast<DWORD>(std::string(step.reply).size());
+    WriteFile(to_child, step.reply, length, &written, nullptr);
+  }
+  CloseHandle(to_child);
+  if (WaitForSingleObject(process.hProcess, kPromptTimeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    return fail("the program did not end after the closing line", output);
+  }
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  if (status != 0) {
+    return fail("the program ended with a status other than 0", output);
+  }
+  std::printf("windows_pipe_driver: every prompt arrived before its answer\n");
+  return 0;
+}
