@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice, from two clones of the last commit in
 # directories of different names, with SOURCE_DATE_EPOCH taken from that
-# commit, and fails unless the two packages are byte-identical.
-# Usage: packaging/check_reproducible.sh
+# commit, and fails unless the two packages are byte-identical. With a
+# folder named, it keeps the package there, with the program as built
+# (before the package stripped it).
+# Usage: packaging/check_reproducible.sh [KEEP_IN_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,4 +29,8 @@ sha256sum "${packages[@]}" | sed "s|$work/||"
 if ! cmp -s "${packages[@]}"; then
   echo "check_reproducible: the two packages differ" >&2
   exit 1
+fi
+if [ $# -gt 0 ]; then
+  mkdir -p "$1"
+  cp "${packages[0]}" "$work"/one/build/release/dialogue/matinv "$1"/
 fi
