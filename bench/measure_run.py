@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Measures whole runs of matinv on a 20 x 20 matrix read from a file or a pipe.
+"""Measures whole runs of matinv on an n x n matrix (20 x 20 unless told)
+read from a file or a pipe.
 
 Side by side in one run: instructions (callgrind) and wall time of matinv,
 of the plain scanf/printf yardstick in plain_stdio.c, and of cat, the floor
@@ -7,7 +8,7 @@ of a program that only copies its input, with the input read from a file
 and piped in by cat; and, where strace is installed, the write calls of a
 piped run. Prints the ratios.
 
-    python3 bench/measure_run.py [path/to/matinv ...] [--rounds N]
+    python3 bench/measure_run.py [path/to/matinv ...] [--rounds N] [--dimension N]
 
 Several builds of matinv given at once are measured side by side.
 """
@@ -104,11 +105,14 @@ def main():
     parser.add_argument("matinv", nargs="*", default=[os.path.join(HERE, "..", "build", "release",
                                                                     "dialogue", "matinv")])
     parser.add_argument("--rounds", type=int, default=400)
+    parser.add_argument("--dimension", type=int, default=20, choices=range(1, 21),
+                        metavar="N", help="the matrix's dimension, 1 to 20")
     args = parser.parse_args()
+    n = args.dimension
 
     with tempfile.TemporaryDirectory() as work:
-        input_path = os.path.join(work, "matrix20.txt")
-        write_input(input_path)
+        input_path = os.path.join(work, "matrix.txt")
+        write_input(input_path, n)
         plain = os.path.join(work, "plain_stdio")
         subprocess.run(["cc", "-O2", "-o", plain, os.path.join(HERE, "plain_stdio.c")], check=True)
         commands = {}
@@ -122,17 +126,18 @@ def main():
             if name.startswith("matinv #"):
                 print("%s: %s" % (name, command[0]))
 
-        print("instructions (callgrind), 20 x 20 from a file:")
+        print("instructions (callgrind), %d x %d from a file:" % (n, n))
         counts = {name: instructions(cmd, input_path) for name, cmd in commands.items()}
         for name, count in counts.items():
             print("  %-20s %10d   %.3f x plain" % (name, count, count / counts["plain scanf/printf"]))
 
         if shutil.which("strace"):
-            print("write calls, 20 x 20 piped in by cat:")
+            print("write calls, %d x %d piped in by cat:" % (n, n))
             for name, command in commands.items():
                 print("  %-20s %4d" % (name, piped_write_calls(command, input_path)))
 
-        print("wall time, median of %d interleaved rounds (file; piped in by cat):" % args.rounds)
+        print("wall time, %d x %d, median of %d interleaved rounds (file; piped in by cat):"
+              % (n, n, args.rounds))
         runs = {"file": spawn_seconds, "piped": spawn_piped_seconds}
         samples = {(name, run): [] for name in commands for run in runs}
         keys = list(samples)

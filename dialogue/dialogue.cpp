@@ -8,10 +8,10 @@
 #include "diagnostic_line.h"
 #include "element_format.h"
 #include "input_problem.h"
-#include "number_scanner.h"
-#include "reply_quote.h"
 #include "matrix.h"
+#include "number_scanner.h"
 #include "percent_text.h"
+#include "reply_quote.h"
 
 namespace {
 

@@ -449,8 +449,7 @@ int pipe_with(const std::string& bytes, std::size_t pause_at = std::string::npos
       usleep(100000);
     }
     const std::size_t rest = bytes.size() - first;
-    _exit(sent && write(ends[1], bytes.data() + first, rest) == static_cast<ssize_t>(rest) ? 0
-                                                                                            : 1);
+    _exit(sent && write(ends[1], bytes.data() + first, rest) == static_cast<ssize_t>(rest) ? 0 : 1);
   }
   close(ends[1]);
   return ends[0];

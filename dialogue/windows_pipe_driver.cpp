@@ -97,8 +97,8 @@ int main(int argc, char* argv[]) {
   PROCESS_INFORMATION process{};
   std::string command = windows_path(argv[1]);
   command.insert(0, 1, '"').push_back('"');
-  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process) == 0) {
+  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process) == 0) {
     return fail("CreateProcess failed", "");
   }
   CloseHandle(child_in);

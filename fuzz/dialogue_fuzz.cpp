@@ -91,8 +91,7 @@ void check(const Run& run) {
       diagnostics.find("matinv: matrix A is singular") != std::string_view::npos;
   require(run.status != ExitStatus::kSingular || said_singular,
           "singular status without its message");
-  require(run.status != ExitStatus::kCompleted || !said_singular,
-          "singular message with status 0");
+  require(run.status != ExitStatus::kCompleted || !said_singular, "singular message with status 0");
   const bool told_input_problem =
       diagnostics.find("matinv: A[") != std::string_view::npos ||
       diagnostics.find("matinv: the dimension") != std::string_view::npos;

@@ -131,7 +131,7 @@ class Watched {
   int read_end_ = -1;
 };
 
-void ignore_signal(int) {}
+void ignore_signal(int /*signal*/) {}
 
 TEST(InputSourceTest, TellsWhatHasArrivedAndFlushesOnlyBeforeAWait) {
   Pipe pipe;

@@ -61,8 +61,8 @@ class ByteReader {
   unsigned char* buffer_;  // the block buffer, or fallback_ where none could be had
   std::size_t capacity_;
   unsigned char fallback_[256];
-  std::size_t begin_ = 0;  // the next character to take
-  std::size_t end_ = 0;    // one past the last one read from the source
+  std::size_t begin_ = 0;          // the next character to take
+  std::size_t end_ = 0;            // one past the last one read from the source
   std::int64_t taken_before_ = 0;  // characters taken that the buffer no longer holds
   bool ended_ = false;             // the source has ended, or failed
   int error_ = 0;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "byte_reader.h"
 
 // How a read of a number ended.

@@ -460,10 +460,8 @@ TEST(NumberScannerTest, WaitsForTheCharacterAfterAWord) {
     std::string unread;
   };
   const std::vector<Case> cases = {
-      {"nanx", 3, Reply::kTrailingText, "x"},
-      {"infinity", 3, Reply::kNumber, ""},
-      {"infinity 2", 8, Reply::kNumber, " 2"},
-      {"-inf,", 4, Reply::kTrailingText, ","},
+      {"nanx", 3, Reply::kTrailingText, "x"},  {"infinity", 3, Reply::kNumber, ""},
+      {"infinity 2", 8, Reply::kNumber, " 2"}, {"-inf,", 4, Reply::kTrailingText, ","},
       {"12x", 2, Reply::kTrailingText, "x"},
   };
   for (const Case& c : cases) {
