@@ -10,8 +10,9 @@
 #include "input_problem.h"
 #include "matrix.h"
 #include "number_scanner.h"
-#include "percent_text.h"
 #include "reply_quote.h"
+#include "typed_matrix.h"
+#include "verdict.h"
 
 namespace {
 
@@ -58,13 +59,15 @@ void write_element_prompt(std::FILE* out, int row, int column) {
 }
 
 // Reads the elements row by row; a failed read leaves the element as it was.
-void read_elements(NumberScanner& input, std::FILE* out, Matrix& a, int n, InputProblem& problem) {
+void read_elements(NumberScanner& input, std::FILE* out, Matrix& a, int n, InputProblem& problem,
+                   TypedMatrix& typed) {
   std::fputs("Enter the elements of matrix\n", out);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       write_element_prompt(out, i + 1, j + 1);
       const Reply reply = input.read_float(a[i][j]);
       problem.note_element(input, reply, i * n + j, a[i][j]);
+      typed.note(i, j, input, stored_a_number(reply));
     }
   }
 }
@@ -84,40 +87,6 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
   for (int i = 0; i < n; ++i) {
     write_row(out, m[i], n);
   }
-}
-
-// Warns, in one line, when the printed results cannot be trusted: they hold
-// infinities or NaNs, or the proved bound of the inverse's relative error
-// exceeds kInverseErrorTolerance, or no bound can be proved at all.
-void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse,
-                           const Matrix& check, int n) {
-  if (!all_finite(inverse, n) || !all_finite(check, n)) {
-    write_diagnostic(out, err,
-                     "matinv: warning: the results contain values that are not finite numbers\n");
-    return;
-  }
-  const double bound = inverse_error_bound(a, inverse, n);
-  if (bound <= kInverseErrorTolerance) {
-    return;
-  }
-  const double condition = condition_estimate(a, inverse, n);
-  char line[200];
-  if (std::isinf(bound)) {
-    std::snprintf(line, sizeof line,
-                  "matinv: warning: no bound on the error of the inverse can be proved; A may be "
-                  "singular in single precision (condition number about %.1e)\n",
-                  condition);
-  } else {
-    // The bound exceeds what it proves by a relative 2^-41 at least, more
-    // than the formatter's scaling in double can take off.
-    char percent[kPercentTextMax + 1];
-    percent[format_percent_rounded_up(bound, percent)] = '\0';
-    std::snprintf(line, sizeof line,
-                  "matinv: warning: the inverse may be off by up to %s %% (a bound proved from A "
-                  "times the inverse; condition number about %.1e)\n",
-                  percent, condition);
-  }
-  write_diagnostic(out, err, line);
 }
 
 // Writes the closing line and waits for the Enter that keeps a console
@@ -143,8 +112,9 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   ByteReader reader(in);
   NumberScanner input(reader);
   InputProblem problem;
+  TypedMatrix typed;
   const int n = read_dimension(input, out, err, problem);
-  read_elements(input, out, a, n, problem);
+  read_elements(input, out, a, n, problem, typed);
 
   std::fputs(kEnteredBanner, out);
   write_matrix(out, a, n);
@@ -156,6 +126,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
     write_diagnostic(out, err, line.finish());
     status = ExitStatus::kInputProblem;
   }
+  tell_values_beyond_range(out, err, typed, n);
 
   if (inverse_matrix(work, inverse, n)) {
     multiply(a, inverse, check, n);
@@ -163,9 +134,9 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
     write_matrix(out, inverse, n);
     std::fputs(kCheckBanner, out);
     write_matrix(out, check, n);
-    warn_if_untrustworthy(out, err, a, inverse, check, n);
+    warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed);
   } else {
-    write_diagnostic(out, err, "matinv: matrix A is singular and has no inverse\n");
+    tell_no_inverse(out, err, typed, n);
     status = status == ExitStatus::kCompleted ? ExitStatus::kSingular : status;
   }
 

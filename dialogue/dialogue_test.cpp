@@ -37,6 +37,9 @@ Outcome run(const std::string& input) {
 
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
 const std::string kClosingLine = "###### end of inverse matrix ######";
+const std::string kNoInverse =
+    "matinv: no inverse of matrix A could be computed: elimination in single precision found no "
+    "nonzero pivot\n";
 
 std::string element_prompts(int n) {
   std::string prompts = "Enter the elements of matrix\n";
@@ -197,7 +200,7 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
 }
 
 TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
-  const std::string singular = "matinv: matrix A is singular and has no inverse\n";
+  const std::string singular = kNoInverse;
   struct Case {
     std::string name;
     std::string input;
@@ -266,6 +269,9 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"number beyond float", "1\n" + std::string(1000000, '9') + ",5\n", "1\ninf\n",
        "matinv: A[1,1]: \"" + std::string(16, '9') +
            "...999999,5\" is not a number; took inf\n"
+           "matinv: A[1,1]: " +
+           std::string(16, '9') + "..." + std::string(8, '9') +
+           " is beyond single precision (largest 3.4e+38) and is stored as inf\n"
            "matinv: warning: the results contain values that are not finite numbers\n"},
       // The rest of a dimension answers the question asked after it.
       {"refused dimension with a letter", "25x\n", "25\n0\n",
@@ -286,7 +292,9 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "0, and the replies after it answered from A[1,2] on\n"},
       // "took" gives the shortest digits that read back, as people write them.
       {"plain digits", "1\n100000x\n", "1\n100000\n",
-       "matinv: A[1,1]: \"100000x\" is not a number; took 100000\n"},
+       "matinv: A[1,1]: \"100000x\" is not a number; took 100000\n"
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is 0.00001\n"},
       {"any NaN", "1\n-nanx\n", "1\nnan\n",
        "matinv: A[1,1]: \"-nanx\" is not a number; took nan\n"
        "matinv: warning: the results contain values that are not finite numbers\n"},
@@ -339,7 +347,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       // The warning about the results still follows.
       {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
        "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
-       "matinv: warning: the results contain values that are not finite numbers\n"},
+       "matinv: warning: the elimination overflowed single precision's range; the inverse cannot "
+       "be trusted\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,22 +406,35 @@ TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
   EXPECT_EQ(unanswered.status, ExitStatus::kInputProblem);
 }
 
-TEST(DialogueTest, ReportsASingularMatrix) {
+TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {
+  const std::string pivot_clause = kNoInverse.substr(0, kNoInverse.size() - 1);
   struct Case {
     std::string name;
     std::string input;
     std::string expected_out;
+    std::string expected_err;
   };
   const std::vector<Case> cases = {
       {"rank one", "2\n1 2\n2 4\n",
-       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "})},
-      {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "})},
+       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "}), kNoInverse},
+      {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "}), kNoInverse},
+      // Not singular as typed: single precision holds 1e-50 as 0.
+      {"below single precision", "2\n1e-50 0\n0 1e-50\n",
+       singular_transcript(2, {"     0.000      0.000 ", "     0.000      0.000 "}),
+       pivot_clause + "; A[1,1] = 1e-50 is below single precision and is stored as 0\n"},
+      // Its determinant is 7 * 2^-447, but elimination among subnormal
+      // numbers loses the pivot: no claim that A is singular.
+      {"subnormal elimination", "3\n-2e-45 7e-45 3e-45\n6e-45 -8e-45 -4e-45\n-1e-44 -0 1e-45\n",
+       singular_transcript(
+           3, {"    -0.000      0.000      0.000 ", "     0.000     -0.000     -0.000 ",
+               "    -0.000     -0.000      0.000 "}),
+       kNoInverse},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, c.expected_out);
-    EXPECT_EQ(outcome.err, "matinv: matrix A is singular and has no inverse\n");
+    EXPECT_EQ(outcome.err, c.expected_err);
     EXPECT_EQ(outcome.status, ExitStatus::kSingular);
   }
 }
@@ -438,10 +460,13 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       "single precision";
   const std::string not_finite =
       "matinv: warning: the results contain values that are not finite numbers\n";
+  const std::string overflowed =
+      "matinv: warning: the elimination overflowed single precision's range; the inverse cannot "
+      "be trusted\n";
   struct Case {
     std::string name;
     std::string input;
-    std::string expected_warning;  // the start of the one line on stderr, or ""
+    std::string expected_warning;  // the start of the lines on stderr, or ""
   };
   const std::vector<Case> cases = {
       // Singular in exact arithmetic, not in single precision.
@@ -449,7 +474,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"two by two example", matrix_input({{4, 7}, {2, 6}}), ""},
       {"three by three example", matrix_input({{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}), ""},
       {"Hilbert of order 5", matrix_input(hilbert(5)), ""},
-      {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "2.4 % "},
+      {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "2.2 % "},
       {"Hilbert of order 7", matrix_input(hilbert(7)), no_bound},
       // Its condition estimate is 4.8e+07, yet its inverse is within 6e-6:
       // proved, so no warning.
@@ -462,10 +487,42 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "0.0804123282 -0.35806489 -0.698252678\n",
        off_by + "2.8 % (a bound proved from A times the inverse; condition number about "
                 "2.5e+06)\n"},
+      // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
+      {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
+       off_by + "5.4 % (a bound proved from A times the inverse, for A as typed: A[2,2] = "
+                "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+      {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
+       off_by + "0.68 % (a bound proved from A times the inverse, for A as typed: A[2,2] = "
+                "1.00000012 is stored as 1.000000119; condition number about 3.4e+07)\n"},
+      // Its typed error is 8e-6.
+      {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
+      {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
+       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 5.1e+02 "
+       "% (a bound proved from A times the inverse; condition number about 6.9e+07)\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
+      {"beyond single precision", "1\n1e39\n",
+       "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as inf\n" +
+           not_finite},
+      {"several beyond single precision", "2\n1 -1e39\n-4e50 3\n",
+       "matinv: A[1,2]: -1e39 is beyond single precision (largest 3.4e+38) and is stored as "
+       "-inf; so is 1 more element\n" +
+           not_finite},
       // 1/1e-39 overflows single precision.
-      {"an overflowing inverse", "1\n1e-39\n", not_finite},
+      {"an overflowing inverse", "1\n1e-39\n", overflowed},
+      // Condition number 1, but 3.4e38 + 3.4e38 overflows.
+      {"an overflowing elimination", "2\n3.4e38 3.4e38\n3.4e38 -3.4e38\n", overflowed},
+      // Rows scaled from 1e-25 to 1e17: A times the inverse overflows, yet
+      // the left residual proves the inverse.
+      {"an overflowing check",
+       "3\n0.000297195278 0.000992864254 -0.000935978605\n"
+       "-9.59608468e-25 -1.99042746e-25 -6.12857557e-25\n"
+       "-1.25337308e+17 -3.22200909e+16 2.71396664e+17\n",
+       "matinv: warning: the check product overflowed single precision's range; the inverse is "
+       "judged by its bound alone\n"},
+      {"an inverse that three decimals cannot show", "1\n4000\n",
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is 0.00025\n"},
       {"no rows", "0\n", ""},
   };
   for (const Case& c : cases) {
@@ -474,6 +531,8 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
     EXPECT_EQ(outcome.err.substr(0, c.expected_warning.size()), c.expected_warning);
     if (c.expected_warning.empty()) {
       EXPECT_EQ(outcome.err, "");
+    } else if (c.expected_warning.back() == '\n') {
+      EXPECT_EQ(outcome.err, c.expected_warning);
     } else {
       EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
     }

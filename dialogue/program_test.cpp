@@ -509,7 +509,7 @@ TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
   const Transcript run = run_on_descriptor(pipe_with("2\n6,5 1\n2 3\n"), true);
   const std::size_t echo = run.out.find("Entered matrix A is :\n     6.000      0.000 \n");
   const std::size_t diagnostic = run.out.find("matinv: A[1,1]: ");
-  const std::size_t singular = run.out.find("matinv: matrix A is singular");
+  const std::size_t singular = run.out.find("matinv: no inverse of matrix A could be computed");
   ASSERT_NE(echo, std::string::npos) << run.out;
   EXPECT_GT(diagnostic, echo);
   EXPECT_GT(singular, diagnostic);

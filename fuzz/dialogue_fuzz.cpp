@@ -76,6 +76,22 @@ Run run(ByteSource& in) {
   return result;
 }
 
+// Whether a line of `diagnostics` describes a reply that was not cleanly a
+// number; a line about a value beyond single precision names an element
+// too, but describes no such problem.
+bool tells_of_an_input_problem(std::string_view diagnostics) {
+  while (!diagnostics.empty()) {
+    const std::size_t end = std::min(diagnostics.find('\n'), diagnostics.size());
+    const std::string_view line = diagnostics.substr(0, end);
+    if ((line.starts_with("matinv: A[") || line.starts_with("matinv: the dimension")) &&
+        line.find(" is beyond single precision (") == std::string_view::npos) {
+      return true;
+    }
+    diagnostics.remove_prefix(std::min(end + 1, diagnostics.size()));
+  }
+  return false;
+}
+
 void check(const Run& run) {
   const std::string_view output = run.out;
   const std::string_view diagnostics = run.err;
@@ -87,15 +103,13 @@ void check(const Run& run) {
   require(output.find("A[21,") == std::string_view::npos &&
               output.find(",21]") == std::string_view::npos,
           "element beyond A[20,20] asked for");
-  const bool said_singular =
-      diagnostics.find("matinv: matrix A is singular") != std::string_view::npos;
-  require(run.status != ExitStatus::kSingular || said_singular,
-          "singular status without its message");
-  require(run.status != ExitStatus::kCompleted || !said_singular, "singular message with status 0");
-  const bool told_input_problem =
-      diagnostics.find("matinv: A[") != std::string_view::npos ||
-      diagnostics.find("matinv: the dimension") != std::string_view::npos;
-  require((run.status == ExitStatus::kInputProblem) == told_input_problem,
+  const bool said_no_inverse =
+      diagnostics.find("matinv: no inverse of matrix A could be computed") !=
+      std::string_view::npos;
+  require(run.status != ExitStatus::kSingular || said_no_inverse, "status 1 without its message");
+  require(run.status != ExitStatus::kCompleted || !said_no_inverse,
+          "no-inverse message with status 0");
+  require((run.status == ExitStatus::kInputProblem) == tells_of_an_input_problem(diagnostics),
           "status and input-problem message disagree");
   require(diagnostics.empty() || diagnostics.ends_with('\n'), "diagnostic without line feed");
 }

@@ -4,28 +4,39 @@
 
 #include "matrix.h"
 
-// The bound is proved from the residual R = A X - I (Rump's a-posteriori
-// bound for an approximate inverse). If ||R|| < 1, A is invertible and
-// A^-1 = X (I + R)^-1, so
-//   X - A^-1 = X R (I + R)^-1,   ||X - A^-1|| <= ||X R|| / (1 - ||R||) = E,
-// and ||A^-1|| >= ||X|| - E turns E into a relative bound.
+// The bound is proved from a residual (Rump's a-posteriori bound for an
+// approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
+// is invertible and T^-1 = X (I + R)^-1, so
+//   X - T^-1 = X R (I + R)^-1,   ||X - T^-1|| <= ||X R|| / (1 - ||R||) = E;
+// for the left residual L = X T - I likewise with ||L X|| / (1 - ||L||).
+// ||T^-1|| >= ||X|| - E turns E into a relative bound, and the smaller of
+// the two sides is taken.
+//
+// T is the matrix as typed: A as stored, plus D, the typed values minus the
+// stored ones in double, plus F, what D leaves out (|F| <= D's error bound
+// e elementwise). Where every text was exactly its float, T = A.
 //
 // Every rounding is accounted for (Higham, Accuracy and Stability of
 // Numerical Algorithms, 2nd ed., ch. 3; u = 2^-53, gamma_k = k u / (1 - k u)):
-//   - a[i][k] * x[k][j] is exact in double (24 + 24 bits), so the sum R^ of
-//     n + 1 exact terms is off by at most gamma_n * S, with S the sum of
-//     their magnitudes (3.4): |R| <= |R^| + gamma_n S elementwise;
+//   - a * x is exact in double (24 + 24 bits); d * x is rounded, off by at
+//     most u |d x| <= 2u |fl(d x)|. The sum R^ of the n + 1 (exact) or
+//     2n + 1 (typed) terms is off by at most gamma_n S, or gamma_2n S, with
+//     S the sum of the terms' magnitudes (3.4). So |R - R^| <= slack with
+//     slack = g S + e |X| (right) or |X| e (left), where g, an exact double,
+//     is 2 (n + 1) u >= gamma_n (stored) or 4 (n + 1) u >= gamma_2n + 2u
+//     (typed) while n u <= 1/4; the typed slack also takes 2^-1000 for what
+//     products below the normal range lose.
 //   - the inner products of X with R^ are off by at most gamma_n |X| |R^|
-//     (3.5), and R differs from R^ by gamma_n S, so
-//     |X R| <= |fl(X R^)| + gamma_n |X| (|R^| + S);
+//     (3.5), so |X R| <= |fl(X R^)| + |X| (gamma_n |R^| + slack), and
+//     likewise |L X| <= |fl(L^ X)| + (gamma_n |L^| + slack) |X|.
 //   - every other quantity is a sum or product of nonnegative doubles, each
 //     rounding of which loses at most a factor (1 - u); a chain of at most
 //     1000 such roundings is covered by kUp, applied once at its end with
 //     one more rounding of its own, and a lower bound likewise by kDown.
 //     The last kUp leaves the result above the proved bound by a relative
 //     2^-41 at least, room for a caller to scale it in double.
-// No product underflows or overflows: the magnitudes of floats and of
-// their products' sums lie between 2^-447 and 2^130 * 400.
+// The magnitudes of floats' products and their sums lie between about
+// 2^-500 and 2^261, so nothing else underflows or overflows.
 // The code must be compiled without contraction into fused multiply-adds,
 // which would change the bits, though not the validity, of the bound.
 
@@ -33,89 +44,187 @@ namespace {
 
 constexpr double kUp = 1.0 + 0x1p-40;
 constexpr double kDown = 1.0 - 0x1p-40;
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
+constexpr double kUnderflowSlack = 0x1p-1000;
+
+using Square = double[MAX_DIM][MAX_DIM];
+
+// Returns the larger of `largest` and `value`, or a NaN where either is one.
+double nan_max(double largest, double value) {
+  return value > largest || std::isnan(value) ? value : largest;
+}
+
+double widened(const Matrix& m, int i, int j) { return static_cast<double>(m[i][j]); }
+
+// The residual of one side, R^ = fl(P Q - I) with one of P, Q the matrix as
+// typed, and its slack, the bound of |R - R^|. Rows and columns are summed
+// i, k, j so that each element's terms are added in the order of k, and the
+// loops over j vectorise without reassociation.
+struct Residual {
+  Square value;
+  Square slack;
+};
+
+// R = T X - I.
+void right_residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
+                    Residual& r) {
+  const double gamma = static_cast<double>(n + 1) * (typed != nullptr ? 0x1p-51 : 0x1p-52);
+  for (int i = 0; i < n; ++i) {
+    double magnitude[MAX_DIM];
+    for (int j = 0; j < n; ++j) {
+      r.value[i][j] = i == j ? -1.0 : 0.0;
+      magnitude[j] = i == j ? 1.0 : 0.0;
+      r.slack[i][j] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+      const double a_ik = widened(a, i, k);
+      for (int j = 0; j < n; ++j) {
+        const double term = a_ik * widened(x, k, j);
+        r.value[i][j] += term;
+        magnitude[j] += std::fabs(term);
+      }
+      if (typed != nullptr) {
+        const double d_ik = typed->difference[i][k];
+        const double e_ik = typed->error[i][k];
+        for (int j = 0; j < n; ++j) {
+          const double term = d_ik * widened(x, k, j);
+          r.value[i][j] += term;
+          magnitude[j] += std::fabs(term);
+          r.slack[i][j] += e_ik * std::fabs(widened(x, k, j));
+        }
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      r.slack[i][j] = typed != nullptr ? gamma * magnitude[j] + (r.slack[i][j] + kUnderflowSlack)
+                                       : gamma * magnitude[j];
+    }
+  }
+}
+
+// L = X T - I.
+void left_residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
+                   Residual& l) {
+  const double gamma = static_cast<double>(n + 1) * (typed != nullptr ? 0x1p-51 : 0x1p-52);
+  for (int i = 0; i < n; ++i) {
+    double magnitude[MAX_DIM];
+    for (int j = 0; j < n; ++j) {
+      l.value[i][j] = i == j ? -1.0 : 0.0;
+      magnitude[j] = i == j ? 1.0 : 0.0;
+      l.slack[i][j] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+      const double x_ik = widened(x, i, k);
+      for (int j = 0; j < n; ++j) {
+        const double term = x_ik * widened(a, k, j);
+        l.value[i][j] += term;
+        magnitude[j] += std::fabs(term);
+      }
+      if (typed != nullptr) {
+        for (int j = 0; j < n; ++j) {
+          const double term = x_ik * typed->difference[k][j];
+          l.value[i][j] += term;
+          magnitude[j] += std::fabs(term);
+          l.slack[i][j] += std::fabs(x_ik) * typed->error[k][j];
+        }
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      l.slack[i][j] = typed != nullptr ? gamma * magnitude[j] + (l.slack[i][j] + kUnderflowSlack)
+                                       : gamma * magnitude[j];
+    }
+  }
+}
+
+// Returns an upper bound of ||R||: the largest column sum of |R^| + slack.
+double residual_norm(const Residual& r, int n) {
+  double largest = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      column += std::fabs(r.value[i][j]) + r.slack[i][j];
+    }
+    largest = nan_max(largest, column);
+  }
+  return largest * kUp;
+}
+
+// Returns an upper bound of ||X R|| (right) or ||L X|| (left).
+double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side) {
+  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  // fl(X R^) or fl(L^ X), summed i, k, j.
+  Square product;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      product[i][j] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+      const double left = side == ResidualSide::kRight ? widened(x, i, k) : r.value[i][k];
+      for (int j = 0; j < n; ++j) {
+        const double right = side == ResidualSide::kRight ? r.value[k][j] : widened(x, k, j);
+        product[i][j] += left * right;
+      }
+    }
+  }
+  // The error terms: right, column sums of |X| times (gamma |R^| + slack);
+  // left, column sums of (gamma |L^| + slack) times |X|.
+  double weight[MAX_DIM];
+  for (int k = 0; k < n; ++k) {
+    weight[k] = 0.0;
+    for (int i = 0; i < n; ++i) {
+      weight[k] += side == ResidualSide::kRight ? std::fabs(widened(x, i, k))
+                                                : gamma * std::fabs(r.value[i][k]) + r.slack[i][k];
+    }
+  }
+  double largest = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      column += std::fabs(product[i][j]);
+    }
+    for (int k = 0; k < n; ++k) {
+      column += side == ResidualSide::kRight
+                    ? weight[k] * (gamma * std::fabs(r.value[k][j]) + r.slack[k][j])
+                    : weight[k] * std::fabs(widened(x, k, j));
+    }
+    largest = nan_max(largest, column);
+  }
+  return largest * kUp;
+}
 
 }  // namespace
 
-double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n) {
+double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
+                            const TypedDeviation* typed, ResidualSide side) {
   assert(n <= MAX_DIM);
   if (n <= 0) {
     return 0.0;
   }
-  constexpr double kNoBound = std::numeric_limits<double>::infinity();
-  // 2 (n + 1) u, an exact double at least gamma_n.
-  const double gamma = static_cast<double>(n + 1) * 0x1p-52;
-
-  // Residual: R^ = fl(A X - I), and S = |A| |X| + I, both summed from the
-  // identity's term on.
-  double residual[MAX_DIM][MAX_DIM];
-  double magnitude[MAX_DIM][MAX_DIM];
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      double r = i == j ? -1.0 : 0.0;
-      double s = i == j ? 1.0 : 0.0;
-      for (int k = 0; k < n; ++k) {
-        const double term = static_cast<double>(a[i][k]) * static_cast<double>(inverse[k][j]);
-        r += term;
-        s += std::fabs(term);
-      }
-      residual[i][j] = r;
-      magnitude[i][j] = s;
-    }
+  typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
+  Residual r;
+  if (side == ResidualSide::kRight) {
+    right_residual(a, inverse, n, typed, r);
+  } else {
+    left_residual(a, inverse, n, typed, r);
   }
-
-  // ||R|| <= max over columns of sum |R^| + gamma S.
-  double residual_norm = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      column += std::fabs(residual[i][j]) + gamma * magnitude[i][j];
-    }
-    residual_norm = column > residual_norm || std::isnan(column) ? column : residual_norm;
-  }
-  residual_norm *= kUp;
-  if (!(residual_norm < 1.0)) {
+  const double r_norm = residual_norm(r, n);
+  if (!(r_norm < 1.0)) {
     return kNoBound;  // also where a value is not finite
   }
-
-  // Column sums of |X|, and ||X||.
-  double x_column[MAX_DIM];
-  double x_norm = 0.0;
-  for (int k = 0; k < n; ++k) {
-    x_column[k] = 0.0;
-    for (int i = 0; i < n; ++i) {
-      x_column[k] += std::fabs(static_cast<double>(inverse[i][k]));
-    }
-    x_norm = x_column[k] > x_norm ? x_column[k] : x_norm;
-  }
-
-  // ||X R|| <= max over columns j of sum_i |fl(X R^)_ij|
-  //            + sum_k (column k of |X|) gamma (|R^_kj| + S_kj).
-  double product_norm = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      double element = 0.0;
-      for (int k = 0; k < n; ++k) {
-        element += static_cast<double>(inverse[i][k]) * residual[k][j];
-      }
-      column += std::fabs(element);
-    }
-    for (int k = 0; k < n; ++k) {
-      column += x_column[k] * (gamma * (std::fabs(residual[k][j]) + magnitude[k][j]));
-    }
-    product_norm = column > product_norm ? column : product_norm;
-  }
-  product_norm *= kUp;
+  const double x_norm = norm_1(inverse, n);
 
   // E, then E / (||X|| - E), each lower bound taken down and upper bound up.
-  const double error = product_norm / ((1.0 - residual_norm) * kDown) * kUp;
+  const double error = product_norm(r, inverse, n, side) / ((1.0 - r_norm) * kDown) * kUp;
   const double inverse_norm_below = (x_norm * kDown - error) * kDown;
   if (!(inverse_norm_below > 0.0)) {
     return kNoBound;
   }
   const double bound = error / inverse_norm_below * kUp;
-  if (!std::isfinite(bound)) {
-    return kNoBound;
-  }
-  return bound;
+  return std::isfinite(bound) ? bound : kNoBound;
+}
+
+double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
+                           const TypedDeviation* typed) {
+  const double right = residual_error_bound(a, inverse, n, typed, ResidualSide::kRight);
+  const double left = residual_error_bound(a, inverse, n, typed, ResidualSide::kLeft);
+  return right < left ? right : left;
 }

@@ -8,35 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "exact_inverse.h"
 #include "matrix.h"
 #include "test_matrices.h"
 
 namespace {
 
-__extension__ using Int128 = __int128;  // GCC and clang on 64-bit targets
-using Exact = std::vector<std::vector<long double>>;
-
-Int128 determinant(const std::vector<std::vector<Int128>>& m) {
-  const std::size_t n = m.size();
-  if (n == 1) {
-    return m[0][0];
-  }
-  Int128 sum = 0;
-  for (std::size_t j = 0; j < n; ++j) {
-    std::vector<std::vector<Int128>> minor;
-    for (std::size_t i = 1; i < n; ++i) {
-      minor.emplace_back(m[i]);
-      minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(j));
-    }
-    sum += (j % 2 == 0 ? 1 : -1) * m[0][j] * determinant(minor);
-  }
-  return sum;
-}
-
-// The exact inverse of `rows` (n <= 4), to long double's precision: the
-// floats times a power of two are integers, whose adjugate and determinant
-// 128-bit integers hold exactly.
-Exact exact_inverse(const Rows& rows) {
+// The exact inverse of `rows` (n <= 4): the floats times a power of two
+// are integers, which 128-bit integers hold with their adjugate.
+Exact exact_inverse_of_floats(const Rows& rows) {
   const std::size_t n = rows.size();
   int scale = std::numeric_limits<int>::min();
   for (const auto& row : rows) {
@@ -47,7 +27,7 @@ Exact exact_inverse(const Rows& rows) {
           value != 0.0F ? std::max(scale, std::numeric_limits<float>::digits - exponent) : scale;
     }
   }
-  std::vector<std::vector<Int128>> integers(n, std::vector<Int128>(n));
+  Integers integers(n, std::vector<Int128>(n));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       const double scaled = std::ldexp(static_cast<double>(rows[i][j]), scale);
@@ -55,36 +35,7 @@ Exact exact_inverse(const Rows& rows) {
       integers[i][j] = static_cast<Int128>(scaled);
     }
   }
-  const Int128 det = determinant(integers);
-  Exact inverse(n, std::vector<long double>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = 0; j < n; ++j) {
-      // inverse[i][j] = cofactor(j, i) / det, times the scale.
-      std::vector<std::vector<Int128>> minor;
-      for (std::size_t r = 0; r < n; ++r) {
-        if (r != j) {
-          minor.emplace_back(integers[r]);
-          minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(i));
-        }
-      }
-      const Int128 cofactor = ((i + j) % 2 == 0 ? 1 : -1) * (n == 1 ? 1 : determinant(minor));
-      inverse[i][j] =
-          std::ldexp(static_cast<long double>(cofactor) / static_cast<long double>(det), scale);
-    }
-  }
-  return inverse;
-}
-
-long double norm_1(const Exact& m) {
-  long double largest = 0.0L;
-  for (std::size_t j = 0; j < m.size(); ++j) {
-    long double column = 0.0L;
-    for (const auto& row : m) {
-      column += std::fabs(row[j]);
-    }
-    largest = std::max(largest, column);
-  }
-  return largest;
+  return exact_inverse(integers, std::ldexp(1.0L, -scale));
 }
 
 TEST(InverseErrorBoundTest, EnclosesTheTrueErrorOfTheComputedInverse) {
@@ -124,20 +75,71 @@ TEST(InverseErrorBoundTest, EnclosesTheTrueErrorOfTheComputedInverse) {
     }
     copy_matrix(a, work, n);
     ASSERT_TRUE(inverse_matrix(work, inverse, n));
-    const Exact exact = exact_inverse(c.a);
-    Exact difference = exact;
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const auto row = static_cast<std::size_t>(i);
-        const auto column = static_cast<std::size_t>(j);
-        difference[row][column] = static_cast<long double>(inverse[i][j]) - exact[row][column];
-      }
+    const double error = relative_error(inverse, exact_inverse_of_floats(c.a));
+    // Each side's bound encloses the error, and the smaller is the error
+    // itself, give or take the roundings it accounts.
+    for (const ResidualSide side : {ResidualSide::kRight, ResidualSide::kLeft}) {
+      EXPECT_GE(residual_error_bound(a, inverse, n, nullptr, side), error);
     }
-    const auto error = static_cast<double>(norm_1(difference) / norm_1(exact));
     const double bound = inverse_error_bound(a, inverse, n);
     EXPECT_GE(bound, error);
-    // And it is the error itself, give or take the roundings it accounts.
     EXPECT_LE(bound, 1.5 * error + 1e-13);
+  }
+}
+
+// Fills `a` from `rows`, inverts it into `inverse`, and returns n.
+int invert(const Rows& rows, Matrix& a, Matrix& inverse) {
+  const auto n = static_cast<int>(rows.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      a[i][j] = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    }
+  }
+  Matrix work{};
+  copy_matrix(a, work, n);
+  EXPECT_TRUE(inverse_matrix(work, inverse, n));
+  return n;
+}
+
+TEST(InverseErrorBoundTest, GivesTheSameBitsInEveryBuild) {
+  // Any change to the bound's arithmetic (a term dropped, a factor changed)
+  // shows here; the proof itself is checked against exact inverses above.
+  struct Case {
+    std::string name;
+    Rows a;
+    double right;  // from A X - I
+    double left;   // from X A - I
+  };
+  const std::vector<Case> cases = {
+      {"documented example", {{4, 7}, {2, 6}}, 0x1.a2e8c5bc8c51cp-26, 0x1.a2e8c899a3ba7p-26},
+      {"Hilbert of order 4", hilbert(4), 0x1.e23fbe6c25f25p-18, 0x1.e2553443b816fp-18},
+      {"inaccurate",
+       {{0.0122111719F, -0.0509612635F, -0.0996884927F},
+        {-0.0614075996F, 0.27431196F, 0.534850717F},
+        {0.0804123282F, -0.35806489F, -0.698252678F}},
+       0x1.c81207d3c7a2ap-6,
+       0x1.c6f6fee7f9c0bp-6},
+      // Far above 100 %.
+      {"no digit right",
+       {{0.241877362F, 0.220334977F}, {-0.157019898F, -0.143035188F}},
+       0x1.30703fff775e6p+9,
+       0x1.0c9a22f5852b4p+2},
+      // Graded: only the left residual proves a bound.
+      {"graded",
+       {{0.000297195278F, 0.000992864254F, -0.000935978605F},
+        {-9.59608468e-25F, -1.99042746e-25F, -6.12857557e-25F},
+        {-1.25337308e+17F, -3.22200909e+16F, 2.71396664e+17F}},
+       std::numeric_limits<double>::infinity(),
+       0x1.a4f9146981b7ap-26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix a{};
+    Matrix inverse{};
+    const int n = invert(c.a, a, inverse);
+    EXPECT_EQ(residual_error_bound(a, inverse, n, nullptr, ResidualSide::kRight), c.right);
+    EXPECT_EQ(residual_error_bound(a, inverse, n, nullptr, ResidualSide::kLeft), c.left);
+    EXPECT_EQ(inverse_error_bound(a, inverse, n), std::min(c.right, c.left));
   }
 }
 
@@ -151,10 +153,15 @@ TEST(InverseErrorBoundTest, GivesNoBoundWhereNoneCanBeProved) {
   copy_matrix(a, work, 3);
   ASSERT_TRUE(inverse_matrix(work, inverse, 3));
   EXPECT_EQ(inverse_error_bound(a, inverse, 3), kNoBound);
-  // A value that is not finite.
+  // A value that is not finite, alone or among others: no maximum loses it.
   Matrix one = {{2}};
   Matrix not_finite = {{std::numeric_limits<float>::quiet_NaN()}};
   EXPECT_EQ(inverse_error_bound(one, not_finite, 1), kNoBound);
+  Matrix two = {{1, 2}, {3, 4}};
+  Matrix nan_inverse = {{-2, 1}, {1.5F, std::numeric_limits<float>::quiet_NaN()}};
+  for (const ResidualSide side : {ResidualSide::kRight, ResidualSide::kLeft}) {
+    EXPECT_EQ(residual_error_bound(two, nan_inverse, 2, nullptr, side), kNoBound);
+  }
 }
 
 }  // namespace

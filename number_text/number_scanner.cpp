@@ -1,10 +1,12 @@
 #include "number_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,50 +48,65 @@ class Mantissa {
     }
   }
 
-  // Returns the mantissa times 10^exponent (decimal) or 2^exponent (hex).
-  float value(bool negative, std::int64_t exponent) const {
+  // Returns the mantissa times 10^exponent (decimal) or 2^exponent (hex),
+  // rounded to float, and tells in `deviation` how the text's own value
+  // differs from it.
+  float value(bool negative, std::int64_t exponent, TextDeviation& deviation) const {
+    deviation = {};
     if (kept_ == 0) {
       return negative ? -0.0F : 0.0F;
     }
-    const float magnitude = base_ == 10 ? short_decimal(exponent) : -1.0F;
-    if (magnitude >= 0.0F) {
-      return negative ? -magnitude : magnitude;
+    float stored = 0.0F;
+    double wide = 0.0;  // the text's value rounded to double
+    if (base_ != 10 || !short_decimal(exponent, stored, wide)) {
+      converted(exponent, stored, wide);
     }
-    return converted(negative, exponent);
+    if (!is_exact_float(exponent)) {
+      deviation = deviation_of(wide, stored);
+    }
+    if (negative) {
+      deviation.difference = -deviation.difference;
+      return -stored;
+    }
+    return stored;
   }
 
  private:
   static constexpr int kMaxKept = 200;
   static constexpr std::int64_t kExponentLimit = 100000;
   static constexpr const char* kDigitChars = "0123456789abcdef";
+  static constexpr std::uint64_t kFloatOddLimit = std::uint64_t{1} << 24;
 
   // The common case: at most 7 digits and a power of ten up to 10^10 are
   // exact floats, so one float multiplication or division rounds their
-  // product or quotient correctly. Returns -1 when the number is not so.
-  float short_decimal(std::int64_t exponent) const {
+  // product or quotient correctly, and one in double the double nearest.
+  // Returns false when the number is not so.
+  bool short_decimal(std::int64_t exponent, float& stored, double& wide) const {
     static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                              1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
     const std::int64_t power = exponent + scale_;
     if (kept_ > 7 || sticky_ || power < -10 || power > 10) {
-      return -1.0F;
+      return false;
     }
     std::int32_t digits = 0;
     for (int i = 0; i < kept_; ++i) {
       digits = digits * 10 + (digits_[i] - '0');
     }
     const auto exact = static_cast<float>(digits);
-    return power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
+    const auto ten_power = static_cast<double>(kPowersOfTen[power >= 0 ? power : -power]);
+    stored = power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
+    wide = power >= 0 ? static_cast<double>(exact) * ten_power
+                      : static_cast<double>(exact) / ten_power;
+    return true;
   }
 
-  // Converts any other number with strtof.
-  float converted(bool negative, std::int64_t exponent) const {
-    // Text of the form [-]DIGITSeN or [-]0xHEXpN, for strtof, which rounds
-    // as scanf does: the program never leaves the "C" locale.
+  // Converts any other number with strtof, and strtod for its double, both
+  // correctly rounded where the program is built (glibc; MinGW-w64's own).
+  void converted(std::int64_t exponent, float& stored, double& wide) const {
+    // Text of the form DIGITSeN or 0xHEXpN: the program never leaves the
+    // "C" locale.
     char text[kMaxKept + 32];
     char* end = text;
-    if (negative) {
-      *end++ = '-';
-    }
     const bool hex = base_ == 16;
     if (hex) {
       *end++ = '0';
@@ -107,7 +124,72 @@ class Mantissa {
     *end++ = hex ? 'p' : 'e';
     end = std::to_chars(end, text + sizeof text - 1, total).ptr;
     *end = '\0';
-    return std::strtof(text, nullptr);
+    stored = std::strtof(text, nullptr);
+    wide = std::strtod(text, nullptr);
+  }
+
+  // Returns whether the text's value is exactly a float, from its digits:
+  // M times 10^E or 2^E, trailing zeros stripped, must be odd * 2^e with
+  // odd below 2^24 and within the float's range. A number too long to tell
+  // counts as inexact, which only makes a bound larger.
+  bool is_exact_float(std::int64_t exponent) const {
+    const bool hex = base_ == 16;
+    int kept = kept_;
+    std::int64_t power = exponent + (hex ? 4 * scale_ : scale_);
+    while (kept > 0 && digits_[kept - 1] == '0') {
+      --kept;
+      power += hex ? 4 : 1;
+    }
+    if (sticky_ || kept > (hex ? 15 : 19)) {
+      return false;
+    }
+    std::uint64_t odd = 0;
+    for (int i = 0; i < kept; ++i) {
+      odd = odd * static_cast<std::uint64_t>(base_) +
+            static_cast<std::uint64_t>(digit_value(digits_[i]));
+    }
+    // 10^power is 5^power * 2^power: the twos join the binary exponent.
+    std::int64_t two_power = power;
+    for (; odd % 2 == 0; odd /= 2) {
+      ++two_power;
+    }
+    if (!hex && power >= 0) {
+      if (power > 10 || odd >= kFloatOddLimit) {
+        return false;  // 5^11 alone exceeds 2^24
+      }
+      for (std::int64_t i = 0; i < power; ++i) {
+        odd *= 5;
+      }
+    }
+    for (std::int64_t i = power; !hex && i < 0; ++i) {
+      if (odd % 5 != 0) {
+        return false;  // a fraction with a factor 5 below: no binary number
+      }
+      odd /= 5;
+    }
+    return odd < kFloatOddLimit && two_power >= -149 &&
+           two_power + static_cast<std::int64_t>(std::bit_width(odd)) <= 128;
+  }
+
+  // The deviation of a text whose value `wide` rounds to double, from the
+  // float `stored`, both of the text's magnitude.
+  TextDeviation deviation_of(double wide, float stored) const {
+    TextDeviation deviation;
+    deviation.exact = false;
+    if (std::isinf(stored)) {
+      deviation.beyond_range = true;  // a finite text too large for a float
+      return deviation;
+    }
+    deviation.stored_as_zero = stored == 0.0F;
+    // Both are roundings of the same value, one to 24 bits and one to 53,
+    // so their difference is exact in double; the double is off from the
+    // text by half a unit in its last place, or a whole one where digits
+    // beyond those kept were summed up as a final 1, plus what a result
+    // below the normal range loses.
+    deviation.difference = wide - static_cast<double>(stored);
+    const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
+    deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
+    return deviation;
   }
 
   int base_;
@@ -319,7 +401,7 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits) {
   if ((hex && scan.chars == 0) || (!scan.got_digit && !leading_zero)) {
     return false;
   }
-  value = mantissa.value(negative, exponent);
+  value = mantissa.value(negative, exponent, deviation_);
   return true;
 }
 
@@ -329,6 +411,7 @@ Reply NumberScanner::read_int(int& value) {
 }
 
 Reply NumberScanner::read_float(float& value) {
+  deviation_ = {};
   bool exponent_without_digits = false;
   const bool stored = convert_float(value, exponent_without_digits);
   return finish_reply(stored, exponent_without_digits);

@@ -32,6 +32,18 @@ struct TakenText {
   std::int64_t length = 0;
 };
 
+// How far the number a text denotes is from the float a read stored.
+struct TextDeviation {
+  bool exact = true;  // the text denotes exactly the value stored
+  // Inexact texts only:
+  bool beyond_range = false;    // finite, but beyond float's range: stored as an infinity
+  bool stored_as_zero = false;  // not 0, but below float's range: stored as 0
+  // The text's value minus the value stored, in double, and a bound of how
+  // far that double is from the exact difference. 0 where `exact`.
+  double difference = 0.0;
+  double difference_error = 0.0;
+};
+
 // Where the last reply stood among the words of the input.
 struct ReplyPlace {
   bool after_space = false;  // white space or the end came before its text
@@ -74,6 +86,9 @@ class NumberScanner {
   // white space.
   const TakenText& taken() const { return taken_; }
   ReplyPlace last_reply_place() const { return place_; }
+  // How the value the last read_float stored differs from its text; exact
+  // for inf, infinity, nan and a read that stored nothing.
+  const TextDeviation& deviation() const { return deviation_; }
   ByteReader& reader() const { return reader_; }
 
  private:
@@ -89,6 +104,7 @@ class NumberScanner {
   ByteReader& reader_;
   TakenText taken_;
   ReplyPlace place_;
+  TextDeviation deviation_;
 };
 
 #endif  // MATINV_NUMBER_TEXT_NUMBER_SCANNER_H

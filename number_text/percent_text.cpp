@@ -4,30 +4,34 @@
 #include <cstdio>
 
 std::size_t format_percent_rounded_up(double fraction, char* text) {
-  // The figures printed are whole numbers of tenths or of a power of ten,
-  // so printf's rounding of them to as many decimals is exact on every C
-  // library.
-  const double percent = fraction * 100.0;
+  // percent = digits * 10^(exponent - 1), with digits the two leading
+  // digits rounded up. The figures printed are whole numbers of a power of
+  // ten, so printf's rounding of them to as many decimals is exact on every
+  // C library.
+  double scaled = fraction * 100.0;
+  int exponent = 1;
+  for (; scaled >= 100.0; scaled /= 10.0) {
+    ++exponent;
+  }
+  for (; scaled < 10.0; scaled *= 10.0) {
+    --exponent;
+  }
+  int digits = static_cast<int>(std::ceil(scaled));
+  if (digits == 100) {
+    digits = 10;
+    ++exponent;
+  }
   int written = 0;
-  if (percent >= 1e6) {
-    double mantissa = percent;
-    int exponent = 0;
-    for (; mantissa >= 10.0; ++exponent) {
-      mantissa /= 10.0;
-    }
-    const double tenths = std::ceil(mantissa * 10.0);
-    const bool carried = tenths >= 100.0;
-    written = std::snprintf(text, kPercentTextMax + 1, "%.1fe+%02d", carried ? 1.0 : tenths / 10.0,
-                            exponent + (carried ? 1 : 0));
+  if (exponent >= 2) {
+    written =
+        std::snprintf(text, kPercentTextMax + 1, "%d.%de+%02d", digits / 10, digits % 10, exponent);
   } else {
-    int decimals = 0;
-    double scale = 1.0;
-    while (percent * scale < 10.0 && decimals < 13) {
-      ++decimals;
-      scale *= 10.0;
+    const int decimals = 1 - exponent;
+    double unit = 1.0;
+    for (int i = 0; i < decimals; ++i) {
+      unit *= 10.0;
     }
-    written = std::snprintf(text, kPercentTextMax + 1, "%.*f", decimals,
-                            std::ceil(percent * scale) / scale);
+    written = std::snprintf(text, kPercentTextMax + 1, "%.*f", decimals, digits / unit);
   }
   return written > 0 ? static_cast<std::size_t>(written) : 0;
 }

@@ -8,8 +8,8 @@ inline constexpr std::size_t kPercentTextMax = 16;
 
 // Writes into `text`, which must have room for kPercentTextMax characters,
 // the relative error `fraction` (finite, at least 1e-14) as a percentage
-// with two significant digits, rounded up: "3.7" for 0.0362, "0.15",
-// "250", "1.3e+08" from 10^6 % on. The figure is rounded up from the
+// with two significant digits, rounded up: "3.7" for 0.0362, "0.15", "37",
+// and from 100 % on in scientific notation, "2.5e+02", "6.1e+04". The figure is rounded up from the
 // fraction as scaled in double, which may fall short of it by a few units
 // in the last place; a caller that must never print less than a bound
 // gives it one with that much to spare. Returns the number of characters

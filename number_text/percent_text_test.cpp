@@ -18,10 +18,14 @@ TEST(PercentTextTest, WritesTwoSignificantDigitsRoundedUp) {
       {0.03701, "3.8"},
       {0.0015, "0.15"},
       {0.00100001, "0.11"},
-      {2.5, "250"},
-      {2.503, "251"},
-      {1234.5, "123450"},
-      // From 10^6 % on, in scientific notation, rounded up likewise.
+      // Rounding up may carry into a third digit, which becomes the next power.
+      {0.0995, "10"},
+      {0.995, "1.0e+02"},
+      // From 100 % on, in scientific notation, rounded up likewise.
+      {2.5, "2.5e+02"},
+      {2.503, "2.6e+02"},
+      {608.88, "6.1e+04"},
+      {12253.0, "1.3e+06"},
       {1.25e6, "1.3e+08"},
       {9.96e5, "1.0e+08"},
       {3e300, "3.0e+302"},

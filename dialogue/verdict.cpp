@@ -1,0 +1,215 @@
+#include "verdict.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "diagnostic_line.h"
+#include "element_format.h"
+#include "percent_text.h"
+#include "shortest_float.h"
+
+namespace {
+
+DiagnosticLine& operator<<(DiagnosticLine& line, float value) {
+  char text[kPlainFloatMax];
+  return line << std::string_view(text, format_plain(value, text));
+}
+
+// Appends `value` with the fewest significant digits, from nine on, that
+// show it apart from `typed`, the text it was read from: "1.00000095"
+// where the text was 1.000001.
+DiagnosticLine& append_stored(DiagnosticLine& line, float value, const ReplyText& typed) {
+  const std::string_view typed_text(typed.head, typed.head_length);
+  char text[32] = {};
+  for (int digits = 9; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (typed.elided || typed_text != text) {
+      break;
+    }
+  }
+  return line << text;
+}
+
+// Appends a bound of a relative error as a percentage, rounded up. The
+// bound exceeds what it proves by a relative 2^-41 at least, more than the
+// formatter's scaling in double can take off.
+DiagnosticLine& append_percent(DiagnosticLine& line, double bound) {
+  char percent[kPercentTextMax];
+  return line << std::string_view(percent, format_percent_rounded_up(bound, percent)) << " %";
+}
+
+DiagnosticLine& append_condition(DiagnosticLine& line, const Matrix& a, const Matrix& inverse,
+                                 int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", condition_estimate(a, inverse, n));
+  return line << "condition number about " << text;
+}
+
+// Returns whether "%10.3f" shows `value` as 0.000 or -0.000.
+bool prints_as_zero(float value) {
+  char field[kElementFieldMax];
+  const std::string_view text(field, format_element(value, field));
+  return text.ends_with(" 0.000 ") || text.ends_with("-0.000 ");
+}
+
+// Says so where every element of a nonzero inverse prints as 0.000.
+void tell_if_printed_as_zero(std::FILE* out, std::FILE* err, const Matrix& inverse, int n) {
+  float largest = 0.0F;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (!prints_as_zero(inverse[i][j])) {
+        return;
+      }
+      largest = std::fabs(inverse[i][j]) > std::fabs(largest) ? inverse[i][j] : largest;
+    }
+  }
+  if (largest == 0.0F) {
+    return;
+  }
+  DiagnosticLine line;
+  line << "matinv: note: every element of the inverse prints as 0.000, which three decimals "
+          "cannot show; the largest is "
+       << largest;
+  write_diagnostic(out, err, line.finish());
+}
+
+// Finds the inexact element whose deviation moves the inverse most, to
+// first order |d_ij| ||X e_i|| ||e_j^T X||; false where every one is exact.
+bool most_telling_element(const TypedMatrix& typed, const Matrix& inverse, int n, int& row,
+                          int& column) {
+  double column_sums[MAX_DIM];
+  double row_maxima[MAX_DIM];
+  for (int k = 0; k < n; ++k) {
+    column_sums[k] = 0.0;
+    row_maxima[k] = 0.0;
+    for (int l = 0; l < n; ++l) {
+      column_sums[k] += std::fabs(static_cast<double>(inverse[l][k]));
+      row_maxima[k] = std::fmax(row_maxima[k], std::fabs(static_cast<double>(inverse[k][l])));
+    }
+  }
+  double largest = 0.0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double effect =
+          std::fabs(typed.deviation().difference[i][j]) * column_sums[i] * row_maxima[j];
+      if (effect > largest) {
+        largest = effect;
+        row = i;
+        column = j;
+      }
+    }
+  }
+  return largest > 0.0;
+}
+
+// Warns that the bound of the inverse's error, against the matrix as typed,
+// exceeds the tolerance or cannot be proved.
+void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse, int n,
+                   const TypedMatrix& typed, double bound) {
+  DiagnosticLine line;
+  line << "matinv: warning: ";
+  if (std::isinf(bound)) {
+    line << "no bound on the error of the inverse can be proved; A may be singular in single "
+            "precision (";
+    append_condition(line, a, inverse, n) << ")";
+    write_diagnostic(out, err, line.finish());
+    return;
+  }
+  if (bound > 1.0) {
+    append_percent(line << "no digit of the inverse can be trusted: it may be off by up to ",
+                   bound);
+  } else {
+    append_percent(line << "the inverse may be off by up to ", bound);
+  }
+  line << " (a bound proved from A times the inverse";
+  int row = 0;
+  int column = 0;
+  const bool typed_differs = typed.deviation().any_inexact &&
+                             inverse_error_bound(a, inverse, n) <= kInverseErrorTolerance &&
+                             most_telling_element(typed, inverse, n, row, column);
+  if (typed_differs) {
+    // As stored, A's inverse would pass: the warning is about what
+    // single precision did to the typed numbers.
+    line << ", for A as typed: A[" << row + 1 << "," << column + 1 << "] = ";
+    line.escaped(typed.text(row, column));
+    append_stored(line << " is stored as ", a[row][column], typed.text(row, column));
+  }
+  line << "; ";
+  append_condition(line, a, inverse, n) << ")";
+  write_diagnostic(out, err, line.finish());
+}
+
+}  // namespace
+
+void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n) {
+  int count = 0;
+  int first = 0;
+  for (int index = n * n - 1; index >= 0; --index) {
+    if (typed.beyond_range(index / n, index % n)) {
+      ++count;
+      first = index;
+    }
+  }
+  if (count == 0) {
+    return;
+  }
+  const int i = first / n;
+  const int j = first % n;
+  DiagnosticLine line;
+  line << "matinv: A[" << i + 1 << "," << j + 1 << "]: ";
+  line.escaped(typed.text(i, j));
+  line << " is beyond single precision (largest 3.4e+38) and is stored as "
+       << (typed.text(i, j).head[0] == '-' ? "-inf" : "inf");
+  if (count == 2) {
+    line << "; so is 1 more element";
+  } else if (count > 2) {
+    line << "; so are " << count - 1 << " more elements";
+  }
+  write_diagnostic(out, err, line.finish());
+}
+
+void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n) {
+  DiagnosticLine line;
+  line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
+          "found no nonzero pivot";
+  for (int index = 0; index < n * n; ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    if (typed.stored_as_zero(i, j)) {
+      line << "; A[" << i + 1 << "," << j + 1 << "] = ";
+      line.escaped(typed.text(i, j)) << " is below single precision and is stored as 0";
+      break;
+    }
+  }
+  write_diagnostic(out, err, line.finish());
+}
+
+void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& work,
+                           const Matrix& inverse, const Matrix& check, int n,
+                           const TypedMatrix& typed) {
+  if (!all_finite(a, n)) {
+    if (!all_finite(inverse, n) || !all_finite(check, n)) {
+      write_diagnostic(
+          out, err, "matinv: warning: the results contain values that are not finite numbers\n");
+    }
+    return;
+  }
+  // From finite elements, a value that is not finite comes of overflow.
+  if (!all_finite(work, n) || !all_finite(inverse, n)) {
+    write_diagnostic(out, err,
+                     "matinv: warning: the elimination overflowed single precision's range; the "
+                     "inverse cannot be trusted\n");
+    return;
+  }
+  if (!all_finite(check, n)) {
+    write_diagnostic(out, err,
+                     "matinv: warning: the check product overflowed single precision's range; "
+                     "the inverse is judged by its bound alone\n");
+  }
+  const double bound = inverse_error_bound(a, inverse, n, &typed.deviation());
+  if (bound <= kInverseErrorTolerance) {
+    tell_if_printed_as_zero(out, err, inverse, n);
+    return;
+  }
+  warn_of_bound(out, err, a, inverse, n, typed, bound);
+}
