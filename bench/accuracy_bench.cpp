@@ -4,11 +4,14 @@
 // those of Eigen's PartialPivLU<MatrixXf> and LAPACK's sgetrf + sgetri (when
 // linked), against an inverse of the float matrix computed in long double;
 // and the program's proved bound of its error beside the error itself.
+// Then a typed corpus: matrices written with 3, 5 and 7 significant digits,
+// read as the program reads them, whose error is taken against the inverse
+// of the decimal text itself, computed in long double.
 // Writes one CSV row per matrix and method, prints error percentiles by
 // condition band, the warning rules side by side and the bound's ratio to
 // the error. Exits 1 if a bound is below the error (beyond the reference's
 // own precision), or a matrix without a warning has an inverse with a
-// relative error above the program's tolerance.
+// relative error above the program's tolerance, in either corpus.
 //
 //   accuracy_bench [--per-size N] [--csv PATH]
 //
@@ -28,6 +31,8 @@
 
 #include "lapack.h"
 #include "matrix.h"
+#include "number_scanner.h"
+#include "string_source.h"
 
 namespace {
 
@@ -159,7 +164,10 @@ Errors errors_of(const MatrixF& a, const MatrixF& x, const MatrixL& reference) {
 
 // inverse_matrix as the program calls it, and what the program would say:
 // its condition estimate and its bound are NaN where it prints no inverse.
-Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition, double& bound) {
+// `right_bound` is the bound from the right residual alone, as the program
+// proved it before it took the left one too.
+Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition, double& bound,
+                           double& right_bound) {
   const int n = static_cast<int>(a.rows());
   Matrix entered{};
   Matrix work{};
@@ -173,6 +181,7 @@ Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition, doub
   copy_matrix(entered, work, n);
   condition = std::numeric_limits<double>::quiet_NaN();
   bound = condition;
+  right_bound = condition;
   if (!inverse_matrix(work, inverse, n)) {
     return Verdict::kSingular;
   }
@@ -183,11 +192,14 @@ Verdict invert_with_matinv(const MatrixF& a, MatrixF& x, double& condition, doub
     }
   }
   multiply(entered, inverse, check, n);
-  if (!all_finite(inverse, n) || !all_finite(check, n)) {
+  // Where only the check product overflowed, the inverse is judged by its
+  // bound, as the program judges it.
+  if (!all_finite(inverse, n) || !all_finite(work, n)) {
     return Verdict::kNotFinite;
   }
   condition = condition_estimate(entered, inverse, n);
   bound = inverse_error_bound(entered, inverse, n);
+  right_bound = residual_error_bound(entered, inverse, n, nullptr, ResidualSide::kRight);
   return bound > kInverseErrorTolerance ? Verdict::kMayBeInaccurate : Verdict::kNone;
 }
 
@@ -234,7 +246,8 @@ const std::vector<Method>& methods() {
 struct Sample {
   double condition;  // matinv's estimate; NaN where it printed no inverse
   Verdict verdict;
-  double bound;  // matinv's proved bound of its error; NaN likewise
+  double bound;        // matinv's proved bound of its error; NaN likewise
+  double right_bound;  // the same from the right residual alone
   std::vector<Errors> errors;
   double reference_precision;
 
@@ -341,6 +354,7 @@ void print_rules(const std::vector<Sample>& samples) {
     double tolerance;  // of the bound; 0 for the old rule
   };
   const Rule rules[] = {{"condition >= 2^23", 0.0},
+                        {"right bound > 1e-3 (before)", -1e-3},
                         {"bound > 1e-4", 1e-4},
                         {"bound > 1e-3 (the program's)", 1e-3},
                         {"bound > 1e-2", 1e-2}};
@@ -355,14 +369,24 @@ void print_rules(const std::vector<Sample>& samples) {
         continue;
       }
       const double error = s.errors[0].forward;
-      const bool warns =
-          rule.tolerance == 0.0 ? s.condition >= kOldRuleFrom : !(s.bound <= rule.tolerance);
+      // A negative tolerance stands for the right residual's bound alone.
+      const bool warns = rule.tolerance == 0.0  ? s.condition >= kOldRuleFrom
+                         : rule.tolerance < 0.0 ? !(s.right_bound <= -rule.tolerance)
+                                                : !(s.bound <= rule.tolerance);
       warned += warns ? 1 : 0;
       needless += warns && error < 1e-4 ? 1 : 0;
       largest = warns ? largest : std::max(largest, error);
     }
     std::printf("%-30s %8d %24.2g %26d\n", rule.name, warned, largest, needless);
   }
+  int removed = 0;
+  for (const Sample& s : samples) {
+    removed += s.printed_finite() && !(s.right_bound <= kInverseErrorTolerance) &&
+                       s.bound <= kInverseErrorTolerance
+                   ? 1
+                   : 0;
+  }
+  std::printf("warnings the left residual removes: %d\n", removed);
 }
 
 // Prints how the bound compares with the true error, and returns the
@@ -434,6 +458,147 @@ int print_summary(const std::vector<Sample>& samples) {
   return misses;
 }
 
+// One matrix of the typed corpus: its text's error, and the bounds of the
+// rules compared.
+struct TypedSample {
+  int digits;
+  double error;               // against the inverse of the decimal text; infinite if none printed
+  double stored_right_bound;  // as before: the stored matrix, right residual
+  double stored_bound;        // the stored matrix, both residuals
+  double typed_bound;         // the typed matrix, both residuals: the program's
+  double reference_precision;
+};
+
+// Writes `value` with `digits` significant digits, as a user would type it.
+std::string typed_text(double value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
+// Reads the texts as the program does, into A and the deviations.
+void read_typed(const std::vector<std::string>& texts, int n, Matrix& a, TypedDeviation& typed) {
+  std::string input;
+  for (const std::string& text : texts) {
+    input += text + " ";
+  }
+  StringSource source(input);
+  ByteReader reader(source);
+  NumberScanner scanner(reader);
+  typed = TypedDeviation{};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      (void)scanner.read_float(a[i][j]);
+      const TextDeviation& deviation = scanner.deviation();
+      typed.difference[i][j] = deviation.difference;
+      typed.error[i][j] = deviation.difference_error;
+      typed.any_inexact = typed.any_inexact || !deviation.exact;
+    }
+  }
+}
+
+// Matrices of condition 10^2 to 10^8 typed with 3, 5 and 7 significant
+// digits: `per_size` of each order 2 ... 20. Writes their CSV rows.
+std::vector<TypedSample> typed_corpus(int per_size, std::FILE* csv) {
+  std::mt19937_64 generator(20261216);
+  std::uniform_real_distribution<double> log_condition(2.0, 8.0);
+  std::vector<TypedSample> samples;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int n = 2; n <= MAX_DIM; ++n) {
+    for (int k = 0; k < per_size; ++k) {
+      const int digits = 3 + 2 * (k % 3);
+      const double condition = std::pow(10.0, log_condition(generator));
+      const MatrixF shape = random_with_condition(n, condition, generator);
+      std::vector<std::string> texts;
+      MatrixL typed_value(n, n);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          texts.push_back(typed_text(static_cast<double>(shape(i, j)), digits));
+          typed_value(i, j) = std::strtold(texts.back().c_str(), nullptr);
+        }
+      }
+      Matrix a{};
+      TypedDeviation typed;
+      read_typed(texts, n, a, typed);
+      Matrix work{};
+      Matrix inverse{};
+      copy_matrix(a, work, n);
+      TypedSample sample{digits, inf, inf, inf, inf, 0.0};
+      const MatrixL reference = typed_value.fullPivLu().inverse();
+      sample.reference_precision =
+          100.0 * n * static_cast<double>(norm_1(typed_value) * norm_1(reference)) * 0x1p-64;
+      if (inverse_matrix(work, inverse, n) && all_finite(inverse, n) && all_finite(work, n)) {
+        MatrixL x(n, n);
+        for (int i = 0; i < n; ++i) {
+          for (int j = 0; j < n; ++j) {
+            x(i, j) = static_cast<long double>(inverse[i][j]);
+          }
+        }
+        sample.error = static_cast<double>(norm_1(x - reference) / norm_1(reference));
+        sample.stored_right_bound =
+            residual_error_bound(a, inverse, n, nullptr, ResidualSide::kRight);
+        sample.stored_bound = inverse_error_bound(a, inverse, n);
+        sample.typed_bound = inverse_error_bound(a, inverse, n, &typed);
+      }
+      std::fprintf(csv, "typed%d,%d,%.3g,%.6g,%s,matinv,%.6g,%.6g,%.6g\n", digits, n, condition,
+                   std::numeric_limits<double>::quiet_NaN(),
+                   sample.typed_bound > kInverseErrorTolerance ? "may-be-inaccurate" : "none",
+                   sample.error, std::numeric_limits<double>::quiet_NaN(), sample.typed_bound);
+      samples.push_back(sample);
+    }
+  }
+  return samples;
+}
+
+// Prints the rules side by side on the typed corpus, judged against the
+// typed matrix's exact inverse, and returns the program's failures: silent
+// errors above the tolerance and bounds below the error.
+int print_typed_rules(const std::vector<TypedSample>& samples) {
+  struct Rule {
+    const char* name;
+    double TypedSample::*bound;
+  };
+  const Rule rules[] = {{"stored, right residual (before)", &TypedSample::stored_right_bound},
+                        {"stored, both residuals", &TypedSample::stored_bound},
+                        {"typed, both residuals (the program's)", &TypedSample::typed_bound}};
+  std::printf(
+      "\ntyped corpus: %zu matrices of 3, 5 and 7 significant digits, condition 1e2 to "
+      "1e8; errors against the inverse of the decimal text\n",
+      samples.size());
+  std::printf("%-38s %7s %14s %14s %16s %14s %14s\n", "rule", "warned", "silent > 1e-3",
+              "largest silent", "bound < error", "warned, < 1e-3", "error / bound");
+  int failures = 0;
+  for (const Rule& rule : rules) {
+    int warned = 0;
+    int silent_misses = 0;
+    int below = 0;
+    int needless = 0;
+    double largest_ratio = 0.0;
+    double largest_silent = 0.0;
+    for (const TypedSample& s : samples) {
+      if (!std::isfinite(s.error)) {
+        continue;
+      }
+      const double bound = s.*rule.bound;
+      const bool warns = !(bound <= kInverseErrorTolerance);
+      warned += warns ? 1 : 0;
+      silent_misses += !warns && s.error > kInverseErrorTolerance ? 1 : 0;
+      largest_silent = warns ? largest_silent : std::max(largest_silent, s.error);
+      below += bound < s.error - s.reference_precision ? 1 : 0;
+      needless += warns && s.error < kInverseErrorTolerance ? 1 : 0;
+      if (std::isfinite(bound) && s.error > s.reference_precision) {
+        largest_ratio = std::max(largest_ratio, s.error / bound);
+      }
+    }
+    std::printf("%-38s %7d %14d %14.2g %14d %16d %14.9f\n", rule.name, warned, silent_misses,
+                largest_silent, below, needless, largest_ratio);
+    if (rule.bound == &TypedSample::typed_bound) {
+      failures = silent_misses + below;
+    }
+  }
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -454,14 +619,15 @@ int main(int argc, char** argv) {
     MatrixF x;
     double condition = 0.0;
     double bound = 0.0;
-    const Verdict verdict = invert_with_matinv(m.a, x, condition, bound);
+    double right_bound = 0.0;
+    const Verdict verdict = invert_with_matinv(m.a, x, condition, bound, right_bound);
     const double inf = std::numeric_limits<double>::infinity();
     // LU in long double is off by about n * condition * 2^-64; a hundred
     // times that is a safe margin.
     const auto n = static_cast<double>(m.a.rows());
     const double reference_precision =
         100.0 * n * static_cast<double>(norm_1(wide) * norm_1(reference)) * 0x1p-64;
-    Sample sample{condition, verdict, bound, {}, reference_precision};
+    Sample sample{condition, verdict, bound, right_bound, {}, reference_precision};
     sample.errors = {
       verdict == Verdict::kSingular ? Errors{inf, inf} : errors_of(m.a, x, reference),
       errors_of(m.a, invert_with_eigen(m.a), reference),
@@ -478,10 +644,12 @@ int main(int argc, char** argv) {
     }
     samples.push_back(std::move(sample));
   }
+  const std::vector<TypedSample> typed = typed_corpus(options.per_size, csv);
   std::fclose(csv);
   print_table(samples);
   print_rules(samples);
   const int below = print_bound_check(samples);
   const int misses = print_summary(samples);
-  return below == 0 && misses == 0 ? 0 : 1;
+  const int typed_failures = print_typed_rules(typed);
+  return below == 0 && misses == 0 && typed_failures == 0 ? 0 : 1;
 }

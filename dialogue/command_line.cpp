@@ -24,7 +24,7 @@ constexpr const char* kHelp =
     "\n"
     "Exit status:\n"
     "  0  the inverse and the check product were printed\n"
-    "  1  the matrix has no inverse\n"
+    "  1  no inverse could be computed\n"
     "  2  the results could not be written\n"
     "  3  a reply was not cleanly a number, or the input could not be read\n"
     "  4  the command line was not understood\n"

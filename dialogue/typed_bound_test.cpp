@@ -109,9 +109,7 @@ TEST(TypedBoundTest, EnclosesTheErrorAgainstTheMatrixAsTyped) {
       {"nine digits", {{"1", "1"}, {"1", "1.00000012"}}, false},
       // Its typed error is 8e-6.
       {"tenths", {{"0.1", "0.2", "0.3"}, {"0.4", "0.5", "0.6"}, {"0.7", "0.8", "0.91"}}, true},
-      {"no digit right",
-       {{"0.241877362", "0.220334977"}, {"-0.157019898", "-0.143035188"}},
-       false},
+      {"no digit right", {{"0.241877362", "0.220334977"}, {"-0.157019898", "-0.143035188"}}, false},
       {"a quarter of a thousandth", {{"4000"}}, true},
       {"integers", {{"4", "7"}, {"2", "6"}}, true},
   };

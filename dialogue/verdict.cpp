@@ -189,8 +189,8 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                            const TypedMatrix& typed) {
   if (!all_finite(a, n)) {
     if (!all_finite(inverse, n) || !all_finite(check, n)) {
-      write_diagnostic(
-          out, err, "matinv: warning: the results contain values that are not finite numbers\n");
+      write_diagnostic(out, err,
+                       "matinv: warning: the results contain values that are not finite numbers\n");
     }
     return;
   }

@@ -21,11 +21,13 @@
 //   - a * x is exact in double (24 + 24 bits); d * x is rounded, off by at
 //     most u |d x| <= 2u |fl(d x)|. The sum R^ of the n + 1 (exact) or
 //     2n + 1 (typed) terms is off by at most gamma_n S, or gamma_2n S, with
-//     S the sum of the terms' magnitudes (3.4). So |R - R^| <= slack with
-//     slack = g S + e |X| (right) or |X| e (left), where g, an exact double,
-//     is 2 (n + 1) u >= gamma_n (stored) or 4 (n + 1) u >= gamma_2n + 2u
-//     (typed) while n u <= 1/4; the typed slack also takes 2^-1000 for what
-//     products below the normal range lose.
+//     S the sum of the terms' magnitudes (3.4). S itself is computed, and
+//     the computed S may fall short of the exact one by a factor 1 + gamma.
+//     So |R - R^| <= slack with slack = g fl(S) + e |X| (right) or |X| e
+//     (left), where g, an exact double, is 2 (n + 1) u, which covers
+//     gamma_n (1 + gamma_n) (stored), or 4 (n + 1) u, which covers
+//     (gamma_2n + 2u)(1 + gamma_2n) (typed), for n <= 20; the typed slack
+//     also takes 2^-1000 for what products below the normal range lose.
 //   - the inner products of X with R^ are off by at most gamma_n |X| |R^|
 //     (3.5), so |X R| <= |fl(X R^)| + |X| (gamma_n |R^| + slack), and
 //     likewise |L X| <= |fl(L^ X)| + (gamma_n |L^| + slack) |X|.
@@ -219,7 +221,10 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
     return kNoBound;
   }
   const double bound = error / inverse_norm_below * kUp;
-  return std::isfinite(bound) ? bound : kNoBound;
+  if (!std::isfinite(bound)) {
+    return kNoBound;
+  }
+  return bound;
 }
 
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
