@@ -128,6 +128,35 @@ TEST(TypedBoundTest, EnclosesTheErrorAgainstTheMatrixAsTyped) {
   }
 }
 
+TEST(TypedBoundTest, GivesTheSameBitsInEveryBuild) {
+  // Any change to the typed terms of the bound shows here.
+  struct Case {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+    double right;
+    double left;
+  };
+  const std::vector<Case> cases = {
+      {"a digit single precision drops",
+       {{"1", "1"}, {"1", "1.000001"}},
+       0x1.b8c12fed7b247p-5,
+       0x1.d1d128a38dedp-5},
+      {"tenths",
+       {{"0.1", "0.2", "0.3"}, {"0.4", "0.5", "0.6"}, {"0.7", "0.8", "0.91"}},
+       0x1.19483c953e032p-17,
+       0x1.1948cc0b6ac47p-17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Typed run;
+    read_and_invert(c.rows, run);
+    const TypedDeviation* typed = &run.typed.deviation();
+    EXPECT_EQ(residual_error_bound(run.a, run.inverse, run.n, typed, ResidualSide::kRight),
+              c.right);
+    EXPECT_EQ(residual_error_bound(run.a, run.inverse, run.n, typed, ResidualSide::kLeft), c.left);
+  }
+}
+
 TEST(TypedBoundTest, IsTheStoredBoundWhereEveryElementIsExact) {
   Typed run;
   read_and_invert({{"4", "7"}, {"2", "6.0"}}, run);

@@ -67,9 +67,10 @@ struct Residual {
   Square slack;
 };
 
-// R = T X - I.
-void right_residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
-                    Residual& r) {
+// R = T X - I (right) or L = X T - I (left), with T = A + D.
+void residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
+              ResidualSide side, Residual& r) {
+  const bool right = side == ResidualSide::kRight;
   const double gamma = static_cast<double>(n + 1) * (typed != nullptr ? 0x1p-51 : 0x1p-52);
   for (int i = 0; i < n; ++i) {
     double magnitude[MAX_DIM];
@@ -79,59 +80,29 @@ void right_residual(const Matrix& a, const Matrix& x, int n, const TypedDeviatio
       r.slack[i][j] = 0.0;
     }
     for (int k = 0; k < n; ++k) {
-      const double a_ik = widened(a, i, k);
+      // Row i of the left factor times row k of the right one.
+      const double left_ik = widened(right ? a : x, i, k);
+      const Matrix& right_factor = right ? x : a;
       for (int j = 0; j < n; ++j) {
-        const double term = a_ik * widened(x, k, j);
+        const double term = left_ik * widened(right_factor, k, j);
         r.value[i][j] += term;
         magnitude[j] += std::fabs(term);
       }
       if (typed != nullptr) {
-        const double d_ik = typed->difference[i][k];
-        const double e_ik = typed->error[i][k];
+        // D X, with D's error e |X|; or X D, with |X| e.
         for (int j = 0; j < n; ++j) {
-          const double term = d_ik * widened(x, k, j);
+          const double x_factor = right ? widened(x, k, j) : widened(x, i, k);
+          const double d = right ? typed->difference[i][k] : typed->difference[k][j];
+          const double e = right ? typed->error[i][k] : typed->error[k][j];
+          const double term = d * x_factor;
           r.value[i][j] += term;
           magnitude[j] += std::fabs(term);
-          r.slack[i][j] += e_ik * std::fabs(widened(x, k, j));
+          r.slack[i][j] += e * std::fabs(x_factor);
         }
       }
     }
     for (int j = 0; j < n; ++j) {
       r.slack[i][j] = typed != nullptr ? gamma * magnitude[j] + (r.slack[i][j] + kUnderflowSlack)
-                                       : gamma * magnitude[j];
-    }
-  }
-}
-
-// L = X T - I.
-void left_residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
-                   Residual& l) {
-  const double gamma = static_cast<double>(n + 1) * (typed != nullptr ? 0x1p-51 : 0x1p-52);
-  for (int i = 0; i < n; ++i) {
-    double magnitude[MAX_DIM];
-    for (int j = 0; j < n; ++j) {
-      l.value[i][j] = i == j ? -1.0 : 0.0;
-      magnitude[j] = i == j ? 1.0 : 0.0;
-      l.slack[i][j] = 0.0;
-    }
-    for (int k = 0; k < n; ++k) {
-      const double x_ik = widened(x, i, k);
-      for (int j = 0; j < n; ++j) {
-        const double term = x_ik * widened(a, k, j);
-        l.value[i][j] += term;
-        magnitude[j] += std::fabs(term);
-      }
-      if (typed != nullptr) {
-        for (int j = 0; j < n; ++j) {
-          const double term = x_ik * typed->difference[k][j];
-          l.value[i][j] += term;
-          magnitude[j] += std::fabs(term);
-          l.slack[i][j] += std::fabs(x_ik) * typed->error[k][j];
-        }
-      }
-    }
-    for (int j = 0; j < n; ++j) {
-      l.slack[i][j] = typed != nullptr ? gamma * magnitude[j] + (l.slack[i][j] + kUnderflowSlack)
                                        : gamma * magnitude[j];
     }
   }
@@ -203,11 +174,7 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
   }
   typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
   Residual r;
-  if (side == ResidualSide::kRight) {
-    right_residual(a, inverse, n, typed, r);
-  } else {
-    left_residual(a, inverse, n, typed, r);
-  }
+  residual(a, inverse, n, typed, side, r);
   const double r_norm = residual_norm(r, n);
   if (!(r_norm < 1.0)) {
     return kNoBound;  // also where a value is not finite

@@ -157,10 +157,14 @@ TEST(InverseErrorBoundTest, GivesNoBoundWhereNoneCanBeProved) {
   Matrix one = {{2}};
   Matrix not_finite = {{std::numeric_limits<float>::quiet_NaN()}};
   EXPECT_EQ(inverse_error_bound(one, not_finite, 1), kNoBound);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   Matrix two = {{1, 2}, {3, 4}};
-  Matrix nan_inverse = {{-2, 1}, {1.5F, std::numeric_limits<float>::quiet_NaN()}};
+  Matrix two_inverse = {{-2, 1}, {1.5F, -0.5F}};
+  Matrix nan_inverse = {{-2, 1}, {1.5F, nan}};
+  Matrix nan_two = {{1, 2}, {3, nan}};
   for (const ResidualSide side : {ResidualSide::kRight, ResidualSide::kLeft}) {
     EXPECT_EQ(residual_error_bound(two, nan_inverse, 2, nullptr, side), kNoBound);
+    EXPECT_EQ(residual_error_bound(nan_two, two_inverse, 2, nullptr, side), kNoBound);
   }
 }
 
