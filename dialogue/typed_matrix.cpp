@@ -7,11 +7,12 @@ void TypedMatrix::note(int i, int j, const NumberScanner& scanner, bool stored) 
   if (!stored) {
     return;
   }
-  texts_[i][j] = taken_quote(scanner);
   const TextDeviation& deviation = scanner.deviation();
   if (deviation.exact) {
     return;
   }
+  // Only an element that single precision does not hold is ever named.
+  texts_[i][j] = taken_quote(scanner);
   deviation_.any_inexact = true;
   deviation_.difference[i][j] = deviation.difference;
   deviation_.error[i][j] = deviation.difference_error;

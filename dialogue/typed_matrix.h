@@ -5,8 +5,9 @@
 #include "number_scanner.h"
 #include "reply_quote.h"
 
-// The matrix as the user typed it, beside A as stored: each element's text
-// as a diagnostic quotes it, and what single precision did to its value.
+// The matrix as the user typed it, beside A as stored: what single
+// precision did to each element's value, and the text of each element it
+// does not hold exactly, as a diagnostic quotes it.
 class TypedMatrix {
  public:
   // Notes element (i, j) after the scanner's read of it, which stored a
@@ -14,6 +15,7 @@ class TypedMatrix {
   void note(int i, int j, const NumberScanner& scanner, bool stored);
 
   const TypedDeviation& deviation() const { return deviation_; }
+  // The text of an element whose stored value differs from it.
   const ReplyText& text(int i, int j) const { return texts_[i][j]; }
   bool beyond_range(int i, int j) const { return fates_[i][j] == Fate::kBeyondRange; }
   bool stored_as_zero(int i, int j) const { return fates_[i][j] == Fate::kStoredAsZero; }
