@@ -10,6 +10,9 @@
 
 namespace {
 
+// The number of elements of an n x n matrix; none for a dimension of 0 or less.
+int element_count(int n) { return n > 0 ? n * n : 0; }
+
 DiagnosticLine& operator<<(DiagnosticLine& line, float value) {
   char text[kPlainFloatMax];
   return line << std::string_view(text, format_plain(value, text));
@@ -84,7 +87,9 @@ bool most_telling_element(const TypedMatrix& typed, const Matrix& inverse, int n
     row_maxima[k] = 0.0;
     for (int l = 0; l < n; ++l) {
       column_sums[k] += std::fabs(static_cast<double>(inverse[l][k]));
-      row_maxima[k] = std::fmax(row_maxima[k], std::fabs(static_cast<double>(inverse[k][l])));
+      // Not fmax, which alone would need the maths library loaded.
+      const double magnitude = std::fabs(static_cast<double>(inverse[k][l]));
+      row_maxima[k] = magnitude > row_maxima[k] ? magnitude : row_maxima[k];
     }
   }
   double largest = 0.0;
@@ -144,7 +149,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
 void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n) {
   int count = 0;
   int first = 0;
-  for (int index = n * n - 1; index >= 0; --index) {
+  for (int index = element_count(n) - 1; index >= 0; --index) {
     if (typed.beyond_range(index / n, index % n)) {
       ++count;
       first = index;
@@ -172,7 +177,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, i
   DiagnosticLine line;
   line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
           "found no nonzero pivot";
-  for (int index = 0; index < n * n; ++index) {
+  for (int index = 0; index < element_count(n); ++index) {
     const int i = index / n;
     const int j = index % n;
     if (typed.stored_as_zero(i, j)) {
