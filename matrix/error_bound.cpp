@@ -61,8 +61,10 @@ double widened(const Matrix& m, int i, int j) { return static_cast<double>(m[i][
 // The residual of one side, R^ = fl(P Q - I) with one of P, Q the matrix as
 // typed, and its slack, the bound of |R - R^|. Rows and columns are summed
 // i, k, j so that each element's terms are added in the order of k, and the
-// loops over j vectorise without reassociation.
-struct Residual {
+// loops over j vectorise without reassociation. It is aligned for the
+// widest vectors: GCC 12 at -O3 -march=native stored into its rows with
+// aligned vector moves without aligning it, and crashed.
+struct alignas(64) Residual {
   Square value;
   Square slack;
 };
