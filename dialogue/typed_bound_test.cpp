@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,11 @@ struct Typed {
   int n = 0;
 };
 
-// Reads the rows as the dialogue reads elements, and inverts A.
-void read_and_invert(const std::vector<std::vector<std::string>>& rows, Typed& result) {
+// Reads the rows as the dialogue reads elements, and inverts A. The record
+// lives on the heap: in a test's frame it is large enough to make MinGW's
+// GCC 12 fail on the frame's stack probes.
+std::unique_ptr<Typed> read_and_invert(const std::vector<std::vector<std::string>>& rows) {
+  auto result = std::make_unique<Typed>();
   std::string text;
   for (const auto& row : rows) {
     for (const std::string& element : row) {
@@ -83,17 +87,18 @@ void read_and_invert(const std::vector<std::vector<std::string>>& rows, Typed& r
   StringSource source(text);
   ByteReader reader(source);
   NumberScanner scanner(reader);
-  result.n = static_cast<int>(rows.size());
-  for (int i = 0; i < result.n; ++i) {
-    for (int j = 0; j < result.n; ++j) {
-      const Reply reply = scanner.read_float(result.a[i][j]);
-      ASSERT_EQ(reply, Reply::kNumber);
-      result.typed.note(i, j, scanner, true);
+  result->n = static_cast<int>(rows.size());
+  for (int i = 0; i < result->n; ++i) {
+    for (int j = 0; j < result->n; ++j) {
+      const Reply reply = scanner.read_float(result->a[i][j]);
+      EXPECT_EQ(reply, Reply::kNumber);
+      result->typed.note(i, j, scanner, true);
     }
   }
   Matrix work{};
-  copy_matrix(result.a, work, result.n);
-  ASSERT_TRUE(inverse_matrix(work, result.inverse, result.n));
+  copy_matrix(result->a, work, result->n);
+  EXPECT_TRUE(inverse_matrix(work, result->inverse, result->n));
+  return result;
 }
 
 TEST(TypedBoundTest, EnclosesTheErrorAgainstTheMatrixAsTyped) {
@@ -115,10 +120,9 @@ TEST(TypedBoundTest, EnclosesTheErrorAgainstTheMatrixAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Typed run;
-    read_and_invert(c.rows, run);
-    const double error = relative_error(run.inverse, exact_inverse_of_text(c.rows));
-    const double bound = inverse_error_bound(run.a, run.inverse, run.n, &run.typed.deviation());
+    const std::unique_ptr<Typed> run = read_and_invert(c.rows);
+    const double error = relative_error(run->inverse, exact_inverse_of_text(c.rows));
+    const double bound = inverse_error_bound(run->a, run->inverse, run->n, &run->typed.deviation());
     EXPECT_GE(bound, error);
     if (error < 0.01) {
       // Close to the error where the residual is small.
@@ -148,21 +152,20 @@ TEST(TypedBoundTest, GivesTheSameBitsInEveryBuild) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Typed run;
-    read_and_invert(c.rows, run);
-    const TypedDeviation* typed = &run.typed.deviation();
-    EXPECT_EQ(residual_error_bound(run.a, run.inverse, run.n, typed, ResidualSide::kRight),
+    const std::unique_ptr<Typed> run = read_and_invert(c.rows);
+    const TypedDeviation* typed = &run->typed.deviation();
+    EXPECT_EQ(residual_error_bound(run->a, run->inverse, run->n, typed, ResidualSide::kRight),
               c.right);
-    EXPECT_EQ(residual_error_bound(run.a, run.inverse, run.n, typed, ResidualSide::kLeft), c.left);
+    EXPECT_EQ(residual_error_bound(run->a, run->inverse, run->n, typed, ResidualSide::kLeft),
+              c.left);
   }
 }
 
 TEST(TypedBoundTest, IsTheStoredBoundWhereEveryElementIsExact) {
-  Typed run;
-  read_and_invert({{"4", "7"}, {"2", "6.0"}}, run);
-  EXPECT_FALSE(run.typed.deviation().any_inexact);
-  EXPECT_EQ(inverse_error_bound(run.a, run.inverse, run.n, &run.typed.deviation()),
-            inverse_error_bound(run.a, run.inverse, run.n));
+  const std::unique_ptr<Typed> run = read_and_invert({{"4", "7"}, {"2", "6.0"}});
+  EXPECT_FALSE(run->typed.deviation().any_inexact);
+  EXPECT_EQ(inverse_error_bound(run->a, run->inverse, run->n, &run->typed.deviation()),
+            inverse_error_bound(run->a, run->inverse, run->n));
 }
 
 }  // namespace
