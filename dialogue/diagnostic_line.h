@@ -109,4 +109,10 @@ class DiagnosticLine {
   bool overflowed_ = false;
 };
 
+// Appends the name "A[row,column]" of element `index`, in row order, of an
+// n x n matrix.
+inline DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
+  return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
+}
+
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

@@ -8,11 +8,6 @@
 
 namespace {
 
-// Appends the name "A[row,column]" of element `index` of an n x n matrix.
-DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
-  return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
-}
-
 // Appends the elements `first` to `last` in row order, named.
 DiagnosticLine& element_names(DiagnosticLine& line, int first, int last, int n) {
   element_name(line, first, n);

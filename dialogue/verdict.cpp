@@ -135,7 +135,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   if (typed_differs) {
     // As stored, A's inverse would pass: the warning is about what
     // single precision did to the typed numbers.
-    line << ", for A as typed: A[" << row + 1 << "," << column + 1 << "] = ";
+    element_name(line << ", for A as typed: ", row * n + column, n) << " = ";
     line.escaped(typed.text(row, column));
     append_stored(line << " is stored as ", a[row][column], typed.text(row, column));
   }
@@ -161,7 +161,7 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix&
   const int i = first / n;
   const int j = first % n;
   DiagnosticLine line;
-  line << "matinv: A[" << i + 1 << "," << j + 1 << "]: ";
+  element_name(line << "matinv: ", first, n) << ": ";
   line.escaped(typed.text(i, j));
   line << " is beyond single precision (largest 3.4e+38) and is stored as "
        << (typed.text(i, j).head[0] == '-' ? "-inf" : "inf");
@@ -181,7 +181,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, i
     const int i = index / n;
     const int j = index % n;
     if (typed.stored_as_zero(i, j)) {
-      line << "; A[" << i + 1 << "," << j + 1 << "] = ";
+      element_name(line << "; ", index, n) << " = ";
       line.escaped(typed.text(i, j)) << " is below single precision and is stored as 0";
       break;
     }
