@@ -25,14 +25,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "error_bound.h"
 #include "lapack.h"
 #include "matrix.h"
 #include "number_scanner.h"
 #include "string_source.h"
+#include "typed_matrix_record.h"
+#include "verdict.h"
 
 namespace {
 
@@ -476,8 +480,8 @@ std::string typed_text(double value, int digits) {
   return text;
 }
 
-// Reads the texts as the program does, into A and the deviations.
-void read_typed(const std::vector<std::string>& texts, int n, Matrix& a, TypedDeviation& typed) {
+// Reads the texts as the program does, into A and the record of A as typed.
+void read_typed(const std::vector<std::string>& texts, int n, Matrix& a, TypedMatrixRecord& typed) {
   std::string input;
   for (const std::string& text : texts) {
     input += text + " ";
@@ -485,14 +489,10 @@ void read_typed(const std::vector<std::string>& texts, int n, Matrix& a, TypedDe
   StringSource source(input);
   ByteReader reader(source);
   NumberScanner scanner(reader);
-  typed = TypedDeviation{};
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      (void)scanner.read_float(a[i][j]);
-      const TextDeviation& deviation = scanner.deviation();
-      typed.difference[i][j] = deviation.difference;
-      typed.error[i][j] = deviation.difference_error;
-      typed.any_inexact = typed.any_inexact || !deviation.exact;
+      const Reply reply = scanner.read_float(a[i][j]);
+      typed.note(i, j, scanner, stored_a_number(reply));
     }
   }
 }
@@ -518,8 +518,8 @@ std::vector<TypedSample> typed_corpus(int per_size, std::FILE* csv) {
         }
       }
       Matrix a{};
-      TypedDeviation typed;
-      read_typed(texts, n, a, typed);
+      const auto typed = std::make_unique<TypedMatrixRecord>();
+      read_typed(texts, n, a, *typed);
       Matrix work{};
       Matrix inverse{};
       copy_matrix(a, work, n);
@@ -538,7 +538,7 @@ std::vector<TypedSample> typed_corpus(int per_size, std::FILE* csv) {
         sample.stored_right_bound =
             residual_error_bound(a, inverse, n, nullptr, ResidualSide::kRight);
         sample.stored_bound = inverse_error_bound(a, inverse, n);
-        sample.typed_bound = inverse_error_bound(a, inverse, n, &typed);
+        sample.typed_bound = inverse_error_bound(a, inverse, n, &typed->deviation());
       }
       std::fprintf(csv, "typed%d,%d,%.3g,%.6g,%s,matinv,%.6g,%.6g,%.6g\n", digits, n, condition,
                    std::numeric_limits<double>::quiet_NaN(),

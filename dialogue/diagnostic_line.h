@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "reply_quote.h"
+#include "reply_text.h"
 
 // Writes the diagnostic `line` on `err` once what `out` holds so far has gone
 // out, so that on a console the line stands where it belongs, and at once,

@@ -10,8 +10,8 @@
 #include "input_problem.h"
 #include "matrix.h"
 #include "number_scanner.h"
-#include "reply_quote.h"
-#include "typed_matrix.h"
+#include "reply_text.h"
+#include "typed_matrix_record.h"
 #include "verdict.h"
 
 namespace {
@@ -60,7 +60,7 @@ void write_element_prompt(std::FILE* out, int row, int column) {
 
 // Reads the elements row by row; a failed read leaves the element as it was.
 void read_elements(NumberScanner& input, std::FILE* out, Matrix& a, int n, InputProblem& problem,
-                   TypedMatrix& typed) {
+                   TypedMatrixRecord& typed) {
   std::fputs("Enter the elements of matrix\n", out);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
@@ -112,7 +112,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   ByteReader reader(in);
   NumberScanner input(reader);
   InputProblem problem;
-  TypedMatrix typed;
+  TypedMatrixRecord typed;
   const int n = read_dimension(input, out, err, problem);
   read_elements(input, out, a, n, problem, typed);
 

@@ -4,7 +4,7 @@
 #include "diagnostic_line.h"
 #include "matrix.h"
 #include "number_scanner.h"
-#include "reply_quote.h"
+#include "reply_text.h"
 
 // Appends "the input could not be read (reason)", the reason being the
 // system's text for the errno `error`.

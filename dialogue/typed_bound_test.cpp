@@ -12,7 +12,8 @@
 #include "matrix.h"
 #include "number_scanner.h"
 #include "string_source.h"
-#include "typed_matrix.h"
+#include "typed_matrix_record.h"
+#include "verdict.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ Exact exact_inverse_of_text(const std::vector<std::vector<std::string>>& rows) {
 struct Typed {
   Matrix a{};
   Matrix inverse{};
-  TypedMatrix typed;
+  TypedMatrixRecord typed;
   int n = 0;
 };
 
@@ -153,7 +154,7 @@ TEST(TypedBoundTest, GivesTheSameBitsInEveryBuild) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<Typed> run = read_and_invert(c.rows);
-    const TypedDeviation* typed = &run->typed.deviation();
+    const MatrixDeviation* typed = &run->typed.deviation();
     EXPECT_EQ(residual_error_bound(run->a, run->inverse, run->n, typed, ResidualSide::kRight),
               c.right);
     EXPECT_EQ(residual_error_bound(run->a, run->inverse, run->n, typed, ResidualSide::kLeft),

@@ -5,6 +5,7 @@
 
 #include "diagnostic_line.h"
 #include "element_format.h"
+#include "error_bound.h"
 #include "percent_text.h"
 #include "shortest_float.h"
 
@@ -78,7 +79,7 @@ void tell_if_printed_as_zero(std::FILE* out, std::FILE* err, const Matrix& inver
 
 // Finds the inexact element whose deviation moves the inverse most, to
 // first order |d_ij| ||X e_i|| ||e_j^T X||; false where every one is exact.
-bool most_telling_element(const TypedMatrix& typed, const Matrix& inverse, int n, int& row,
+bool most_telling_element(const TypedMatrixRecord& typed, const Matrix& inverse, int n, int& row,
                           int& column) {
   double column_sums[MAX_DIM];
   double row_maxima[MAX_DIM];
@@ -110,7 +111,7 @@ bool most_telling_element(const TypedMatrix& typed, const Matrix& inverse, int n
 // Warns that the bound of the inverse's error, against the matrix as typed,
 // exceeds the tolerance or cannot be proved.
 void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse, int n,
-                   const TypedMatrix& typed, double bound) {
+                   const TypedMatrixRecord& typed, double bound) {
   DiagnosticLine line;
   line << "matinv: warning: ";
   if (std::isinf(bound)) {
@@ -146,7 +147,8 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
 
 }  // namespace
 
-void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n) {
+void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
+                              int n) {
   int count = 0;
   int first = 0;
   for (int index = element_count(n) - 1; index >= 0; --index) {
@@ -173,7 +175,7 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix&
   write_diagnostic(out, err, line.finish());
 }
 
-void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n) {
+void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n) {
   DiagnosticLine line;
   line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
           "found no nonzero pivot";
@@ -191,7 +193,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, i
 
 void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& work,
                            const Matrix& inverse, const Matrix& check, int n,
-                           const TypedMatrix& typed) {
+                           const TypedMatrixRecord& typed) {
   if (!all_finite(a, n)) {
     if (!all_finite(inverse, n) || !all_finite(check, n)) {
       write_diagnostic(out, err,

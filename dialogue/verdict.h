@@ -4,18 +4,23 @@
 #include <cstdio>
 
 #include "matrix.h"
-#include "typed_matrix.h"
+#include "typed_matrix_record.h"
+
+// The proved error bound above which the program warns that the inverse
+// may be inaccurate.
+inline constexpr double kInverseErrorTolerance = 1e-3;
 
 // The lines on standard error that judge the matrix and its results; each
 // flushes `out` first, so that it stands after what was printed before.
 
 // Names the first element typed beyond single precision's range, which A
 // holds as an infinity, and how many more there are.
-void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n);
+void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
+                              int n);
 
 // Says that no inverse could be computed, and names an element typed too
 // small for single precision, which A holds as 0, if there is one.
-void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, int n);
+void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n);
 
 // Warns, in one line each, where the printed results cannot be trusted or
 // cannot show the inverse: they hold infinities or NaNs, the elimination
@@ -24,6 +29,6 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrix& typed, i
 // decimals show every element of a nonzero inverse as 0.
 void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& work,
                            const Matrix& inverse, const Matrix& check, int n,
-                           const TypedMatrix& typed);
+                           const TypedMatrixRecord& typed);
 
 #endif  // MATINV_DIALOGUE_VERDICT_H

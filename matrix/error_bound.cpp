@@ -1,8 +1,8 @@
+#include "error_bound.h"
+
 #include <cassert>
 #include <cmath>
 #include <limits>
-
-#include "matrix.h"
 
 // The bound is proved from a residual (Rump's a-posteriori bound for an
 // approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
@@ -70,7 +70,7 @@ struct alignas(64) Residual {
 };
 
 // R = T X - I (right) or L = X T - I (left), with T = A + D.
-void residual(const Matrix& a, const Matrix& x, int n, const TypedDeviation* typed,
+void residual(const Matrix& a, const Matrix& x, int n, const MatrixDeviation* typed,
               ResidualSide side, Residual& r) {
   const bool right = side == ResidualSide::kRight;
   const double gamma = static_cast<double>(n + 1) * (typed != nullptr ? 0x1p-51 : 0x1p-52);
@@ -169,7 +169,7 @@ double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side
 }  // namespace
 
 double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
-                            const TypedDeviation* typed, ResidualSide side) {
+                            const MatrixDeviation* typed, ResidualSide side) {
   assert(n <= MAX_DIM);
   if (n <= 0) {
     return 0.0;
@@ -197,7 +197,7 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
 }
 
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
-                           const TypedDeviation* typed) {
+                           const MatrixDeviation* typed) {
   const double right = residual_error_bound(a, inverse, n, typed, ResidualSide::kRight);
   const double left = residual_error_bound(a, inverse, n, typed, ResidualSide::kLeft);
   return right < left ? right : left;

@@ -1,6 +1,8 @@
 // The proved bound of an inverse's error, against the exact inverse of the
 // matrix as stored.
 
+#include "error_bound.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "exact_inverse.h"
-#include "matrix.h"
 #include "test_matrices.h"
 
 namespace {

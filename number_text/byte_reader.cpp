@@ -34,10 +34,6 @@ bool ByteReader::fill(bool wait) {
     std::memmove(buffer_, buffer_ + keep_from, end_ - keep_from);
     begin_ -= keep_from;
     end_ -= keep_from;
-    taken_before_ += static_cast<std::int64_t>(keep_from);
-  }
-  if (end_ == capacity_) {
-    return false;  // only a look ahead without taking goes this far
   }
   const SourceRead got = source_.read(buffer_ + end_, capacity_ - end_, wait);
   switch (got.status) {

@@ -2,7 +2,6 @@
 #define MATINV_NUMBER_TEXT_BYTE_READER_H
 
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>  // EOF
 #include <optional>
 
@@ -20,6 +19,8 @@ class ByteReader {
   // How many characters before the next one stay readable by behind(), and
   // how many next() may have returned for put_back() to restore.
   static constexpr std::size_t kKeptBehind = 16;
+  // How far ahead peek_now() may look.
+  static constexpr std::size_t kPeekLimit = 128;
 
   explicit ByteReader(ByteSource& source);
   ByteReader(const ByteReader&) = delete;
@@ -37,12 +38,12 @@ class ByteReader {
   void put_back(int c) { begin_ -= c != EOF ? 1 : 0; }
   // Returns the character `offset` places after the next one if it has
   // arrived; nothing if it has not, or the input ends before it. Never waits.
+  // `offset` < kPeekLimit, which the smallest buffer holds ahead of the
+  // characters kept behind.
   std::optional<unsigned char> peek_now(std::size_t offset = 0);
   // Returns the character `count` places before the next one (1: the one
   // last taken), for `count` up to kKeptBehind and the characters taken.
   unsigned char behind(std::size_t count) const { return buffer_[begin_ - count]; }
-  // Returns how many characters have been taken so far.
-  std::int64_t position() const { return taken_before_ + static_cast<std::int64_t>(begin_); }
 
   // Returns whether the input has ended (or failed) and every character
   // read has been taken.
@@ -61,10 +62,12 @@ class ByteReader {
   unsigned char* buffer_;  // the block buffer, or fallback_ where none could be had
   std::size_t capacity_;
   unsigned char fallback_[256];
-  std::size_t begin_ = 0;          // the next character to take
-  std::size_t end_ = 0;            // one past the last one read from the source
-  std::int64_t taken_before_ = 0;  // characters taken that the buffer no longer holds
-  bool ended_ = false;             // the source has ended, or failed
+  // After the buffer moves, the characters kept behind and a look ahead
+  // leave room to read into, even in the fallback.
+  static_assert(kKeptBehind + kPeekLimit < sizeof fallback_);
+  std::size_t begin_ = 0;  // the next character to take
+  std::size_t end_ = 0;    // one past the last one read from the source
+  bool ended_ = false;     // the source has ended, or failed
   int error_ = 0;
 };
 

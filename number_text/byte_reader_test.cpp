@@ -25,7 +25,6 @@ TEST(ByteReaderTest, LooksAtWhatHasArrivedAndWaitsOnlyToTake) {
   EXPECT_EQ(source.waits(), 1);
   EXPECT_EQ(reader.peek_now(2), 'f');
   EXPECT_EQ(reader.peek_now(3), std::nullopt) << "looked past the end";
-  EXPECT_EQ(reader.position(), 4);
 }
 
 TEST(ByteReaderTest, KeepsTheCharactersBehindTheNextAcrossRefills) {
@@ -43,7 +42,6 @@ TEST(ByteReaderTest, KeepsTheCharactersBehindTheNextAcrossRefills) {
           << back << " before " << i + 1;
     }
   }
-  EXPECT_EQ(reader.position(), static_cast<std::int64_t>(text.size()));
   EXPECT_EQ(reader.next(), EOF);
   EXPECT_TRUE(reader.at_end());
 }

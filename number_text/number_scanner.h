@@ -1,10 +1,9 @@
 #ifndef MATINV_NUMBER_TEXT_NUMBER_SCANNER_H
 #define MATINV_NUMBER_TEXT_NUMBER_SCANNER_H
 
-#include <cstddef>
-#include <cstdint>
-
 #include "byte_reader.h"
+#include "float_conversion.h"
+#include "reply_text.h"
 
 // How a read of a number ended.
 enum class Reply {
@@ -22,27 +21,6 @@ inline bool stored_a_number(Reply reply) {
   return reply == Reply::kNumber || reply == Reply::kTrailingText ||
          reply == Reply::kExponentWithoutDigits;
 }
-
-// The text the last read took: its first kHeadKept characters and its
-// length. A longer text ends right before the reader's next character, so
-// its last ones are still there to see (ByteReader::behind).
-struct TakenText {
-  static constexpr std::size_t kHeadKept = 24;
-  unsigned char head[kHeadKept] = {};
-  std::int64_t length = 0;
-};
-
-// How far the number a text denotes is from the float a read stored.
-struct TextDeviation {
-  bool exact = true;  // the text denotes exactly the value stored
-  // Inexact texts only:
-  bool beyond_range = false;    // finite, but beyond float's range: stored as an infinity
-  bool stored_as_zero = false;  // not 0, but below float's range: stored as 0
-  // The text's value minus the value stored, in double, and a bound of how
-  // far that double is from the exact difference. 0 where `exact`.
-  double difference = 0.0;
-  double difference_error = 0.0;
-};
 
 // Where the last reply stood among the words of the input.
 struct ReplyPlace {

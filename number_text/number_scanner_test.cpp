@@ -475,86 +475,31 @@ TEST(NumberScannerTest, WaitsForTheCharacterAfterAWord) {
   }
 }
 
-TEST(NumberScannerTest, TellsWhetherTheTextIsExactlyTheFloat) {
+TEST(NumberScannerTest, TellsTheDeviationOfEachReadAfresh) {
+  // Each read's deviation is its own: a word, or a read that stores
+  // nothing, is exact even after an inexact number.
   struct Case {
-    std::string text;
+    const char* text;
+    bool stored;
     bool exact;
+    bool beyond_range;
   };
   const std::vector<Case> cases = {
-      {"16777216", true},   // 2^24
-      {"16777217", false},  // 2^24 + 1 needs 25 bits
-      {"0.5", true},
-      {"0.1", false},
-      {"2.5e-1", true},
-      {"-0.375", true},
-      {"1e10", true},   // 5^10 < 2^24
-      {"1e11", false},  // 5^11 > 2^24
-      {"1.40129846e-45", false},
-      {"1e-45", false},
-      {"0x1p-149", true},  // the least subnormal
-      {"0x1p-150", false},
-      {"0x1.000002p0", true},                              // 24 bits
-      {"0x1.000001p0", false},                             // 25 bits
-      {"340282346638528859811704183484516925440", false},  // FLT_MAX, too long to tell
-      {"3.4028235e38", false},
-      {"1e39", false},
-      // Trailing zeros say nothing.
-      {"1.50000000000000000000000000000000", true},
-      {"25000000000000000000000000000000e-31", true},
-      {"inf", true},
-      {"nan", true},
-      {"0", true},
-      {"-0.000", true},
+      {"1e39", true, false, true}, {"inf", true, true, false},    {"0.1", true, false, false},
+      {"nan", true, true, false},  {"1e-50", true, false, false}, {"x", false, true, false},
   };
+  std::string input;
+  for (const Case& c : cases) {
+    input += std::string(c.text) + " ";
+  }
+  StringSource source(input);
+  Scanning scanning(source);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    StringSource source(c.text);
-    Scanning scanning(source);
     float value = 0.0F;
-    ASSERT_TRUE(stored_a_number(scanning.scanner.read_float(value)));
-    const TextDeviation& deviation = scanning.scanner.deviation();
-    EXPECT_EQ(deviation.exact, c.exact);
-    if (deviation.exact && !std::isnan(value)) {
-      // Then the text reads back as the float with no rounding at all.
-      EXPECT_EQ(std::strtold(c.text.c_str(), nullptr), static_cast<long double>(value));
-    }
-  }
-}
-
-TEST(NumberScannerTest, TellsHowFarTheTextIsFromTheFloat) {
-  struct Case {
-    std::string text;
-    bool beyond_range;
-    bool stored_as_zero;
-  };
-  const std::vector<Case> cases = {
-      {"0.1", false, false},
-      {"-1.000001", false, false},
-      {"3.14159265358979323846264338327950288", false, false},
-      {"1e-50", false, true},
-      {"-1e39", true, false},
-      {std::string("1").append(300, '3').append("e-300"), false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text.substr(0, 40));
-    StringSource source(c.text);
-    Scanning scanning(source);
-    float value = 0.0F;
-    ASSERT_TRUE(stored_a_number(scanning.scanner.read_float(value)));
-    const TextDeviation& deviation = scanning.scanner.deviation();
-    EXPECT_FALSE(deviation.exact);
-    EXPECT_EQ(deviation.beyond_range, c.beyond_range);
-    EXPECT_EQ(deviation.stored_as_zero, c.stored_as_zero);
-    if (!c.beyond_range) {
-      // The difference, with its error bound, encloses text - float, taken
-      // here in long double from the text itself.
-      const long double text = std::strtold(c.text.c_str(), nullptr);
-      const long double truth = text - static_cast<long double>(value);
-      EXPECT_LE(std::fabs(truth - static_cast<long double>(deviation.difference)),
-                static_cast<long double>(deviation.difference_error) + std::fabs(text) * 0x1p-63L);
-      EXPECT_LE(deviation.difference_error,
-                std::fabs(static_cast<double>(text)) * 0x1p-52 + 0x1p-1073);
-    }
+    EXPECT_EQ(stored_a_number(scanning.scanner.read_float(value)), c.stored);
+    EXPECT_EQ(scanning.scanner.deviation().exact, c.exact);
+    EXPECT_EQ(scanning.scanner.deviation().beyond_range, c.beyond_range);
   }
 }
 

@@ -19,8 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "byte_reader.h"
-
 namespace {
 
 // How the program's standard input and output are wired to the test.
@@ -487,7 +485,8 @@ TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
     std::size_t cut;  // where the block or the pause falls within the word
   };
   const std::vector<Case> cases = {{"infinity", 3}, {"nanx", 3}, {"abc", 1}, {"6,5", 2}};
-  for (const std::size_t boundary : {ByteReader::kBlockSize, std::size_t{65536}}) {
+  // The reader asks for blocks of 16 KiB; a pipe holds 64 KiB.
+  for (const std::size_t boundary : {std::size_t{16384}, std::size_t{65536}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.word + " across byte " + std::to_string(boundary));
       const std::size_t word_at = boundary - c.cut;

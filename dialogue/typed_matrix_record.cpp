@@ -1,9 +1,9 @@
-#include "typed_matrix.h"
+#include "typed_matrix_record.h"
 
-void TypedMatrix::note(int i, int j, const NumberScanner& scanner, bool stored) {
+void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool stored) {
   deviation_.difference[i][j] = 0.0;
   deviation_.error[i][j] = 0.0;
-  fates_[i][j] = Fate::kHeld;
+  held_as_[i][j] = HeldAs::kRounded;
   if (!stored) {
     return;
   }
@@ -16,7 +16,7 @@ void TypedMatrix::note(int i, int j, const NumberScanner& scanner, bool stored) 
   deviation_.any_inexact = true;
   deviation_.difference[i][j] = deviation.difference;
   deviation_.error[i][j] = deviation.difference_error;
-  fates_[i][j] = deviation.beyond_range     ? Fate::kBeyondRange
-                 : deviation.stored_as_zero ? Fate::kStoredAsZero
-                                            : Fate::kHeld;
+  held_as_[i][j] = deviation.beyond_range     ? HeldAs::kInfinity
+                   : deviation.stored_as_zero ? HeldAs::kZero
+                                              : HeldAs::kRounded;
 }

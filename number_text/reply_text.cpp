@@ -1,20 +1,16 @@
-#include "reply_quote.h"
+#include "reply_text.h"
 
 #include <cstring>
 #include <optional>
 
-namespace {
-
-bool is_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
+#include "number_scanner.h"
+#include "white_space.h"
 
 // The head and tail must fit in what the scanner keeps of a reply's start
 // and the reader keeps behind its next character.
 static_assert(ReplyText::kHeadLength + ReplyText::kTailLength <= TakenText::kHeadKept);
 static_assert(ReplyText::kTailLength <= ByteReader::kKeptBehind);
+static_assert(kQuoteLookLimit < ByteReader::kPeekLimit);
 
 void ReplyText::append(char c) {
   if (head_length < kHeadLength) {
@@ -34,7 +30,7 @@ ReplyText taken_quote(const NumberScanner& scanner) {
   const auto length = static_cast<std::size_t>(taken.length);
   if (length <= TakenText::kHeadKept) {
     // A broken word takes the character that broke it, which may be white space.
-    for (std::size_t i = 0; i < length && !is_space(taken.head[i]); ++i) {
+    for (std::size_t i = 0; i < length && !is_white_space(taken.head[i]); ++i) {
       text.append(static_cast<char>(taken.head[i]));
     }
     return text;
@@ -58,7 +54,7 @@ ReplyText reply_quote(const NumberScanner& scanner) {
   }
   for (std::size_t offset = 0;; ++offset) {
     const std::optional<unsigned char> c = scanner.reader().peek_now(offset);
-    if (!c.has_value() || is_space(*c)) {
+    if (!c.has_value() || is_white_space(*c)) {
       return text;
     }
     if (offset == kQuoteLookLimit) {

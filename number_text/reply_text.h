@@ -1,9 +1,19 @@
-#ifndef MATINV_DIALOGUE_REPLY_QUOTE_H
-#define MATINV_DIALOGUE_REPLY_QUOTE_H
+#ifndef MATINV_NUMBER_TEXT_REPLY_TEXT_H
+#define MATINV_NUMBER_TEXT_REPLY_TEXT_H
 
 #include <cstddef>
+#include <cstdint>
 
-#include "number_scanner.h"
+class NumberScanner;
+
+// The text the last read took: its first kHeadKept characters and its
+// length. A longer text ends right before the reader's next character, so
+// its last ones are still there to see (ByteReader::behind).
+struct TakenText {
+  static constexpr std::size_t kHeadKept = 24;
+  unsigned char head[kHeadKept] = {};
+  std::int64_t length = 0;
+};
 
 // The text of a reply as a diagnostic quotes it: its first kHeadLength
 // characters and its last kTailLength, with `elided` saying that some
@@ -32,4 +42,4 @@ ReplyText taken_quote(const NumberScanner& scanner);
 // hold less of a reply than arrives later.
 ReplyText reply_quote(const NumberScanner& scanner);
 
-#endif  // MATINV_DIALOGUE_REPLY_QUOTE_H
+#endif  // MATINV_NUMBER_TEXT_REPLY_TEXT_H

@@ -1,10 +1,11 @@
-#include "reply_quote.h"
+#include "reply_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "number_scanner.h"
 #include "string_source.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::string varied(std::size_t length) {
   return text;
 }
 
-TEST(ReplyQuoteTest, QuotesWhatTheReplyTookAndWhatFollowsItUpToSpace) {
+TEST(ReplyTextTest, QuotesWhatTheReplyTookAndWhatFollowsItUpToSpace) {
   struct Case {
     std::string input;
     std::string taken;   // what a refused dimension shows
@@ -65,7 +66,7 @@ TEST(ReplyQuoteTest, QuotesWhatTheReplyTookAndWhatFollowsItUpToSpace) {
   }
 }
 
-TEST(ReplyQuoteTest, QuotesOnlyWhatHasArrived) {
+TEST(ReplyTextTest, QuotesOnlyWhatHasArrived) {
   // "6,5" with only "6," at hand: the reply is the same, its quote shorter.
   StringSource source("6,5\n", SIZE_MAX, 2);
   ByteReader reader(source);

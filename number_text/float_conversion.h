@@ -1,0 +1,65 @@
+#ifndef MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
+#define MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
+
+#include <cstdint>
+
+// How far the number one text denotes is from the float it was stored as.
+struct TextDeviation {
+  bool exact = true;  // the text denotes exactly the value stored
+  // Inexact texts only:
+  bool beyond_range = false;    // finite, but beyond float's range: stored as an infinity
+  bool stored_as_zero = false;  // not 0, but below float's range: stored as 0
+  // The text's value minus the value stored, in double, and a bound of how
+  // far that double is from the exact difference. 0 where `exact`.
+  double difference = 0.0;
+  double difference_error = 0.0;
+};
+
+// The significant digits of a number's mantissa, decimal or hexadecimal, as
+// a scanner meets them, and their conversion to float with the proof of how
+// far the text is from the float. Digits are kept up to a bound; beyond it,
+// a dropped nonzero digit only matters as "something more", which a final 1
+// stands for. That decides the rounding of a float exactly, since the kept
+// digits are far more than a float's halfway points need.
+class Mantissa {
+ public:
+  explicit Mantissa(int base) : base_(base) {}
+
+  // Adds the next digit (0 ... base-1), which stands after the point when
+  // `in_fraction`.
+  void add_digit(int digit, bool in_fraction) {
+    if (kept_ == 0 && digit == 0) {  // a leading zero only moves the point
+      scale_ -= in_fraction ? 1 : 0;
+      return;
+    }
+    if (kept_ < kMaxKept) {
+      digits_[kept_++] = kDigitChars[digit];
+      scale_ -= in_fraction ? 1 : 0;
+    } else {
+      sticky_ = sticky_ || digit != 0;
+      scale_ += in_fraction ? 0 : 1;
+    }
+  }
+
+  // Returns the mantissa times 10^exponent (decimal) or 2^exponent (hex),
+  // negated if `negative`, rounded to float, ties to even; sets `deviation`
+  // to how the text's own value differs from it.
+  float value(bool negative, std::int64_t exponent, TextDeviation& deviation) const;
+
+ private:
+  static constexpr int kMaxKept = 200;
+  static constexpr const char* kDigitChars = "0123456789abcdef";
+
+  bool short_decimal(std::int64_t exponent, float& stored, double& wide) const;
+  void converted(std::int64_t exponent, float& stored, double& wide) const;
+  bool is_exact_float(std::int64_t exponent) const;
+  TextDeviation deviation_of(double wide, float stored) const;
+
+  int base_;
+  char digits_[kMaxKept];  // only the first kept_ are set
+  int kept_ = 0;
+  std::int64_t scale_ = 0;  // power of the base that scales the kept digits
+  bool sticky_ = false;
+};
+
+#endif  // MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
