@@ -1,7 +1,9 @@
-# Packages: on Windows a ZIP of the program, the README and the licence;
-# elsewhere a Debian package of the program and its manual page.
+# Packages: on Windows a ZIP of the program, a text for Windows users and
+# the licence; elsewhere a Debian package of the program, its manual page
+# and the README.
 if(WIN32)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME matinv-${PROJECT_VERSION}-win64)
   include(CPack)
@@ -15,8 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "matinv asks for the dimension (at most 20) and the elements of a square\n\
 matrix of real numbers, inverts it in single precision by Gauss-Jordan\n\
 elimination with partial pivoting, and prints the inverse and the product\n\
-of the matrix with its inverse as a check. It says so when the matrix has\n\
-no inverse or the inverse cannot be trusted.")
+of the matrix with its inverse as a check. It says so when a reply is not\n\
+a number, when no inverse could be computed, as for a singular matrix, and\n\
+when the inverse cannot be trusted.")
 set(CPACK_PACKAGE_CONTACT "matinv developers <matinv@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -29,5 +32,6 @@ set(CPACK_GENERATOR DEB)
 # Debian expects, in the staging tree only: `cmake --install` stays plain.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian_files.cmake)
 set(CPACK_MATINV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(CPACK_MATINV_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_MATINV_OBJCOPY ${CMAKE_OBJCOPY})
 include(CPack)
