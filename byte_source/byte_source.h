@@ -33,6 +33,9 @@ class ByteSource {
   // done exactly, so that whatever reads it next starts with the first of
   // them; elsewhere they stay read.
   virtual void give_back(std::size_t count) = 0;
+  // Returns whether a person types the bytes as they are read: a terminal
+  // or a console.
+  virtual bool typed_at_a_terminal() const { return false; }
 
  protected:
   ~ByteSource() = default;

@@ -37,7 +37,7 @@ constexpr const char* kVersion = "matinv " MATINV_VERSION "\n";
 ExitStatus write_and_close(const char* text, std::FILE* out, std::FILE* err) {
   std::fputs(text, out);
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    write_diagnostic(out, err, "matinv: error writing the results\n");
+    tell_output_error(out, err);
     return ExitStatus::kOutputError;
   }
   return ExitStatus::kCompleted;

@@ -2,9 +2,11 @@
 #define MATINV_DIALOGUE_DIAGNOSTIC_LINE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "reply_text.h"
@@ -113,6 +115,21 @@ class DiagnosticLine {
 // n x n matrix.
 inline DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
   return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
+}
+
+// Says that `out` could not be written, with the system's reason where one
+// more flush of what it holds fails and tells it (as it does where the
+// C library keeps what it could not write).
+inline void tell_output_error(std::FILE* out, std::FILE* err) {
+  errno = 0;
+  const bool failed_again = std::fflush(out) != 0;
+  const int reason = errno;
+  DiagnosticLine line;
+  line << "matinv: error writing the results";
+  if (failed_again && reason != 0) {
+    line << ": " << std::strerror(reason);
+  }
+  write_diagnostic(out, err, line.finish());
 }
 
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

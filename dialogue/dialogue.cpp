@@ -28,6 +28,42 @@ constexpr const char* kCheckBanner =
     "Multiplication of matrix A and inverse matrix of A is :\n";
 constexpr const char* kClosingLine = "###### end of inverse matrix ######";
 
+// Drops what is left of the line of a reply that the scanner's last read
+// failed on, up to its line feed or the end. A broken word may have taken
+// the line feed already.
+void drop_rest_of_line(NumberScanner& input) {
+  ByteReader& reader = input.reader();
+  if (input.last_reply_place().took_space && reader.behind(1) == '\n') {
+    return;
+  }
+  for (int c = reader.next(); c != '\n' && c != EOF; c = reader.next()) {
+  }
+}
+
+// At a terminal, where a person types, a reply that stored nothing is asked
+// for again: the rest of its line is dropped and one line says why, naming
+// the element `index` (in row order) of an n x n matrix, or the dimension
+// where `index` is kDimensionIndex. Returns whether to ask again.
+constexpr int kDimensionIndex = -1;
+bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n, std::FILE* out,
+                        std::FILE* err) {
+  if (reply != Reply::kNotANumber || !input.reader().typed_at_a_terminal()) {
+    return false;
+  }
+  DiagnosticLine line;
+  line << "matinv: ";
+  if (index == kDimensionIndex) {
+    line << "the dimension";
+  } else {
+    element_name(line, index, n);
+  }
+  line << ": \"";
+  line.escaped(reply_quote(input)) << "\" is not a number; type it again";
+  drop_rest_of_line(input);
+  write_diagnostic(out, err, line.finish());
+  return true;
+}
+
 // Asks for the dimension until the reply fits the storage. A failed read
 // gives 0, which makes every later loop run zero times.
 int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
@@ -35,6 +71,9 @@ int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputPr
     std::fputs(kDimensionPrompt, out);
     int n = 0;
     const Reply reply = input.read_int(n);
+    if (slip_to_type_again(input, reply, kDimensionIndex, 0, out, err)) {
+      continue;
+    }
     problem.note_dimension(input, reply, n);
     if (n <= MAX_DIM) {
       return n;
@@ -58,17 +97,46 @@ void write_element_prompt(std::FILE* out, int row, int column) {
   std::fwrite(prompt, 1, static_cast<std::size_t>(end - prompt), out);
 }
 
+// Notes the reply to element `index`, unless the scanner has yet to tell
+// what follows its nan or infinity: then the next read, or the closing
+// reads, settle and note it (note_unsettled).
+void note_reply(NumberScanner& input, Reply reply, int index, float value, InputProblem& problem) {
+  if (!input.unsettled()) {
+    problem.note_element(input, reply, index, value);
+  }
+}
+
+// Notes the reply to element `index`, whose read left it unsettled, now
+// that the next character can be read; false where there was none.
+bool note_unsettled(NumberScanner& input, int index, float value, InputProblem& problem) {
+  if (!input.unsettled()) {
+    return false;
+  }
+  problem.note_element(input, input.settle(), index, value);
+  return true;
+}
+
 // Reads the elements row by row; a failed read leaves the element as it was.
-void read_elements(NumberScanner& input, std::FILE* out, Matrix& a, int n, InputProblem& problem,
-                   TypedMatrixRecord& typed) {
+void read_elements(NumberScanner& input, std::FILE* out, std::FILE* err, Matrix& a, int n,
+                   InputProblem& problem, TypedMatrixRecord& typed) {
   std::fputs("Enter the elements of matrix\n", out);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
+  for (int index = 0; index < (n > 0 ? n * n : 0); ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    Reply reply = Reply::kNumber;
+    for (;;) {
       write_element_prompt(out, i + 1, j + 1);
-      const Reply reply = input.read_float(a[i][j]);
-      problem.note_element(input, reply, i * n + j, a[i][j]);
-      typed.note(i, j, input, stored_a_number(reply));
+      if (index > 0) {
+        (void)note_unsettled(input, index - 1, a[(index - 1) / n][(index - 1) % n], problem);
+      }
+      reply = input.read_float(a[i][j]);
+      if (!slip_to_type_again(input, reply, index, n, out, err)) {
+        break;
+      }
+      problem.note_asked_again();
     }
+    note_reply(input, reply, index, a[i][j], problem);
+    typed.note(i, j, input, stored_a_number(reply));
   }
 }
 
@@ -89,15 +157,35 @@ void write_matrix(std::FILE* out, const Matrix& m, int n) {
   }
 }
 
+// Writes the line that describes the input problem found.
+void tell_input_problem(const InputProblem& problem, int n, std::FILE* out, std::FILE* err) {
+  DiagnosticLine line;
+  problem.describe(n, line);
+  write_diagnostic(out, err, line.finish());
+}
+
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
-// Input read beyond the two characters goes back to a regular file.
-void close_dialogue(ByteReader& input, std::FILE* out) {
+// A last element whose read is unsettled is settled by that read, and its
+// problem, if that is where one is found, told then: the read is where a
+// formatted read would first look past it. Input read beyond the two
+// characters goes back to a regular file. Returns whether a problem was
+// found here.
+bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& problem,
+                    std::FILE* out, std::FILE* err) {
   std::fputs(kClosingLine, out);
-  (void)input.next();
-  (void)input.next();
-  input.give_back_unread();
+  const bool found_before = problem.found();
+  const bool found_here = n > 0 && note_unsettled(input, n * n - 1, a[n - 1][n - 1], problem) &&
+                          !found_before && problem.found();
+  if (found_here) {
+    tell_input_problem(problem, n, out, err);
+  }
+  ByteReader& reader = input.reader();
+  (void)reader.next();
+  (void)reader.next();
+  reader.give_back_unread();
   std::fflush(out);
+  return found_here;
 }
 
 }  // namespace
@@ -114,16 +202,14 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   InputProblem problem;
   TypedMatrixRecord typed;
   const int n = read_dimension(input, out, err, problem);
-  read_elements(input, out, a, n, problem, typed);
+  read_elements(input, out, err, a, n, problem, typed);
 
   std::fputs(kEnteredBanner, out);
   write_matrix(out, a, n);
   copy_matrix(a, work, n);
   ExitStatus status = ExitStatus::kCompleted;
   if (problem.found()) {
-    DiagnosticLine line;
-    problem.describe(n, line);
-    write_diagnostic(out, err, line.finish());
+    tell_input_problem(problem, n, out, err);
     status = ExitStatus::kInputProblem;
   }
   tell_values_beyond_range(out, err, typed, n);
@@ -140,7 +226,9 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
     status = status == ExitStatus::kCompleted ? ExitStatus::kSingular : status;
   }
 
-  close_dialogue(reader, out);
+  if (close_dialogue(input, a, n, problem, out, err)) {
+    status = ExitStatus::kInputProblem;
+  }
   // A read that failed after the last reply noted: the closing reads.
   if (reader.read_error() != 0 && !problem.found()) {
     DiagnosticLine line;
@@ -149,7 +237,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
     status = ExitStatus::kInputProblem;
   }
   if (std::ferror(out) != 0) {
-    write_diagnostic(out, err, "matinv: error writing the results\n");
+    tell_output_error(out, err);
     return ExitStatus::kOutputError;
   }
   return status;

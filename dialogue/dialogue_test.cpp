@@ -295,9 +295,14 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "matinv: A[1,1]: \"100000x\" is not a number; took 100000\n"
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is 0.00001\n"},
-      {"any NaN", "1\n-nanx\n", "1\nnan\n",
-       "matinv: A[1,1]: \"-nanx\" is not a number; took nan\n"
+      // Nothing after nan is looked at until the next read, or, at the last
+      // element, the closing reads: its line comes after the results then.
+      {"any NaN", "2\nnanx 1 2 3\n", "2\nnan\n",
+       "matinv: A[1,1]: \"nanx\" is not a number; took nan, and the elements after it are 0\n"
        "matinv: warning: the results contain values that are not finite numbers\n"},
+      {"any NaN at the last element", "1\n-nanx\n", "1\nnan\n",
+       "matinv: warning: the results contain values that are not finite numbers\n"
+       "matinv: A[1,1]: \"-nanx\" is not a number; took nan\n"},
       // Every element read after the reply is accounted for: "1." is the
       // number, and each "." of the rest fails on its own.
       {"points after a number", "2\n1... 7\n2 6\n", "2\n1 0\n0 7\n",

@@ -22,6 +22,10 @@ class InputProblem {
   // stored `value` if it stored anything.
   void note_element(const NumberScanner& input, Reply reply, int index, float value);
 
+  // Notes that a reply which stored nothing was asked for again: the reads
+  // after it no longer take the rest of the first reply.
+  void note_asked_again() { rest_over_ = rest_over_ || found_; }
+
   bool found() const { return found_; }
 
   // Writes on `line` the diagnostic for a matrix of dimension `n`: where the

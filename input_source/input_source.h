@@ -44,6 +44,8 @@ class InputSource final : public ByteSource {
 
   SourceRead read(unsigned char* into, std::size_t size, bool wait) override;
   void give_back(std::size_t count) override;
+  // A terminal on POSIX (isatty), a console on Windows (GetConsoleMode).
+  bool typed_at_a_terminal() const override { return terminal_; }
 
  private:
   enum class Kind {
@@ -60,6 +62,7 @@ class InputSource final : public ByteSource {
   int fd_;  // of `in_`, or -1 when it has none
   Kind kind_;
   int saved_mode_ = -1;  // Windows: the text mode to restore, or -1
+  bool terminal_ = false;
 };
 
 #endif  // MATINV_INPUT_SOURCE_INPUT_SOURCE_H

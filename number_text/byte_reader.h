@@ -50,6 +50,8 @@ class ByteReader {
   bool at_end() const { return ended_ && begin_ == end_; }
   // Returns the errno of the read that failed, or 0 while none has.
   int read_error() const { return error_; }
+  // Returns whether a person types the source's bytes (ByteSource).
+  bool typed_at_a_terminal() const { return source_.typed_at_a_terminal(); }
   // Gives the characters read but not taken back to the source; the reader
   // is done then.
   void give_back_unread();

@@ -60,7 +60,13 @@ int NumberScanner::start_reply() {
   return c;
 }
 
-Reply NumberScanner::finish_reply(bool stored, bool exponent_without_digits) {
+Reply NumberScanner::finish_reply(bool stored, bool exponent_without_digits, bool complete) {
+  if (stored && complete) {
+    // A formatted read does not look past a word that cannot go on: what
+    // follows it is told only once it is read (settle).
+    unsettled_ = true;
+    return Reply::kNumber;
+  }
   if (stored) {
     // A formatted read looks at the character after a number to see whether
     // the number goes on: so it is waited for, and left unread.
@@ -114,14 +120,16 @@ bool NumberScanner::convert_int(int& value) {
 
 // Reads the rest of nan, inf or infinity after its first letter `c`. After
 // inf, the next character is waited for, as a formatted read waits for it,
-// to see whether infinity goes on.
-bool NumberScanner::read_word(int c, bool negative, float& value) {
+// to see whether infinity goes on; `complete` says that the word can go on
+// no further (nan, infinity), so that nothing after it was looked at.
+bool NumberScanner::read_word(int c, bool negative, float& value, bool& complete) {
   if (to_lower(c) == 'n') {
     if (!match_word("an")) {
       return false;
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
     value = negative ? -nan : nan;
+    complete = true;
     return true;
   }
   if (!match_word("nf")) {
@@ -132,6 +140,7 @@ bool NumberScanner::read_word(int c, bool negative, float& value) {
     if (!match_word("nity")) {
       return false;
     }
+    complete = true;
   } else {
     put_back(following);
   }
@@ -154,7 +163,8 @@ struct MantissaScan {
 // mantissa, exponent. Stores the value and returns true when the text was a
 // number; `exponent_without_digits` says that an exponent letter and sign
 // were read with no digit after them, which leaves them out of the value.
-bool NumberScanner::convert_float(float& value, bool& exponent_without_digits) {
+bool NumberScanner::convert_float(float& value, bool& exponent_without_digits,
+                                  bool& complete_word) {
   // Sign.
   int c = start_reply();
   const bool negative = c == '-';
@@ -167,7 +177,7 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits) {
 
   // Word.
   if (to_lower(c) == 'n' || to_lower(c) == 'i') {
-    return read_word(c, negative, value);
+    return read_word(c, negative, value, complete_word);
   }
 
   // Prefix: a hexadecimal number starts with 0x; else the 0 is a digit.
@@ -222,13 +232,23 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits) {
 }
 
 Reply NumberScanner::read_int(int& value) {
+  unsettled_ = false;
   const bool stored = convert_int(value);
-  return finish_reply(stored, false);
+  return finish_reply(stored, false, false);
 }
 
 Reply NumberScanner::read_float(float& value) {
+  unsettled_ = false;
   deviation_ = {};
   bool exponent_without_digits = false;
-  const bool stored = convert_float(value, exponent_without_digits);
-  return finish_reply(stored, exponent_without_digits);
+  bool complete_word = false;
+  const bool stored = convert_float(value, exponent_without_digits, complete_word);
+  return finish_reply(stored, exponent_without_digits, complete_word);
+}
+
+Reply NumberScanner::settle() {
+  unsettled_ = false;
+  const int following = reader_.next();
+  reader_.put_back(following);
+  return following != EOF && !is_white_space(following) ? Reply::kTrailingText : Reply::kNumber;
 }

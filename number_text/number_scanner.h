@@ -47,9 +47,13 @@ struct ReplyPlace {
 // strtof on text the scanner builds, which glibc and MinGW-w64 round
 // correctly. So the same text gives the same values on each of them.
 //
-// After a number it waits for the character that ends it, wherever a
-// formatted read would look at one (after digits, inf, nan, infinity), and
-// nowhere else: so the same bytes read the same however they arrive.
+// After a number it waits for the character that ends it wherever a
+// formatted read looks at one (after digits, points, exponents and inf),
+// and nowhere else. After nan and infinity, which cannot go on, it looks at
+// nothing: the read is unsettled, and settle() tells, once the next
+// character is read, whether other text followed the word directly. So the
+// same bytes read the same however they arrive, and no read waits where
+// scanf would not.
 class NumberScanner {
  public:
   explicit NumberScanner(ByteReader& reader) : reader_(reader) {}
@@ -59,6 +63,14 @@ class NumberScanner {
   Reply read_int(int& value);
   // Like fscanf(in, "%f", &value), likewise.
   Reply read_float(float& value);
+
+  // Returns whether the last read stored nan or infinity and has not told
+  // what follows it: it returned kNumber, which may yet be kTrailingText.
+  bool unsettled() const { return unsettled_; }
+  // Reads the character after the word of an unsettled read, waiting for it
+  // as the next read would, leaves it unread, and returns the read's true
+  // reply: kTrailingText where other text follows directly, else kNumber.
+  Reply settle();
 
   // The text that the last read took, from its first character that is not
   // white space.
@@ -74,15 +86,16 @@ class NumberScanner {
   void put_back(int c);
   int start_reply();
   bool convert_int(int& value);
-  bool read_word(int c, bool negative, float& value);
+  bool read_word(int c, bool negative, float& value, bool& complete);
   bool match_word(const char* rest);
-  bool convert_float(float& value, bool& exponent_without_digits);
-  Reply finish_reply(bool stored, bool exponent_without_digits);
+  bool convert_float(float& value, bool& exponent_without_digits, bool& complete_word);
+  Reply finish_reply(bool stored, bool exponent_without_digits, bool complete);
 
   ByteReader& reader_;
   TakenText taken_;
   ReplyPlace place_;
   TextDeviation deviation_;
+  bool unsettled_ = false;
 };
 
 #endif  // MATINV_NUMBER_TEXT_NUMBER_SCANNER_H

@@ -387,7 +387,9 @@ TEST(NumberScannerTest, TellsHowAReplyEnded) {
     StringSource source(c.input);
     Scanning scanning(source);
     float value = sentinel<float>();
-    const Reply reply = scanning.scanner.read_float(value);
+    Reply reply = scanning.scanner.read_float(value);
+    // What follows nan or infinity is told once it is read.
+    reply = scanning.scanner.unsettled() ? scanning.scanner.settle() : reply;
     EXPECT_EQ(reply, c.reply);
     if (!stored_a_number(reply)) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(value),
@@ -429,7 +431,8 @@ TEST(NumberScannerTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
     std::string text;
     for (int i = 0; i < 8; ++i) {
       float value = 0.0F;
-      const Reply reply = scanning.scanner.read_float(value);
+      Reply reply = scanning.scanner.read_float(value);
+      reply = scanning.scanner.unsettled() ? scanning.scanner.settle() : reply;
       text += std::to_string(static_cast<int>(reply)) + " " +
               std::to_string(std::bit_cast<std::uint32_t>(value)) + " " + scanning.taken() + "|";
     }
@@ -449,20 +452,27 @@ TEST(NumberScannerTest, ReadsTheSameBytesAlikeHoweverTheyArrive) {
   }
 }
 
-TEST(NumberScannerTest, WaitsForTheCharacterAfterAWord) {
-  // After nan, inf and infinity a formatted read looks at the next
-  // character; the scanner waits for it as it does after digits, so the
-  // reply does not depend on when that character arrives.
+TEST(NumberScannerTest, LooksPastAWordOnlyWhereScanfDoes) {
+  // After digits and inf a formatted read looks at the next character, and
+  // the scanner waits for it; after nan and infinity, which cannot go on,
+  // it does not: the read is unsettled until settle() reads what follows.
+  // Either way the reply does not depend on when that character arrives.
   struct Case {
     std::string input;
     std::size_t available;  // bytes that have arrived when the read begins
-    Reply reply;
+    Reply reply;            // as the read returns it
+    int waits;              // of the read
+    bool unsettled;
+    Reply settled;  // the reply settle() gives, for an unsettled read
     std::string unread;
   };
   const std::vector<Case> cases = {
-      {"nanx", 3, Reply::kTrailingText, "x"},  {"infinity", 3, Reply::kNumber, ""},
-      {"infinity 2", 8, Reply::kNumber, " 2"}, {"-inf,", 4, Reply::kTrailingText, ","},
-      {"12x", 2, Reply::kTrailingText, "x"},
+      {"nanx", 3, Reply::kNumber, 0, true, Reply::kTrailingText, "x"},
+      {"nan 2", 3, Reply::kNumber, 0, true, Reply::kNumber, " 2"},
+      {"infinity", 3, Reply::kNumber, 1, true, Reply::kNumber, ""},
+      {"infinity 2", 8, Reply::kNumber, 0, true, Reply::kNumber, " 2"},
+      {"-inf,", 4, Reply::kTrailingText, 1, false, Reply::kTrailingText, ","},
+      {"12x", 2, Reply::kTrailingText, 1, false, Reply::kTrailingText, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input + " with " + std::to_string(c.available) + " arrived");
@@ -470,7 +480,11 @@ TEST(NumberScannerTest, WaitsForTheCharacterAfterAWord) {
     Scanning scanning(source);
     float value = 0.0F;
     EXPECT_EQ(scanning.scanner.read_float(value), c.reply);
-    EXPECT_EQ(source.waits(), 1);
+    EXPECT_EQ(source.waits(), c.waits);
+    EXPECT_EQ(scanning.scanner.unsettled(), c.unsettled);
+    if (c.unsettled) {
+      EXPECT_EQ(scanning.scanner.settle(), c.settled);
+    }
     EXPECT_EQ(scanning.rest(), c.unread);
   }
 }

@@ -39,6 +39,10 @@ class StringSource final : public ByteSource {
   }
 
   void give_back(std::size_t count) override { offset_ -= count; }
+  bool typed_at_a_terminal() const override { return terminal_; }
+
+  // Makes the source stand for a terminal, where a person types.
+  void set_terminal() { terminal_ = true; }
 
   // How many reads had to wait for bytes that had not arrived.
   int waits() const { return waits_; }
@@ -52,6 +56,7 @@ class StringSource final : public ByteSource {
   int error_at_end_;
   std::size_t offset_ = 0;
   int waits_ = 0;
+  bool terminal_ = false;
 };
 
 #endif  // MATINV_TEST_SUPPORT_STRING_SOURCE_H

@@ -76,6 +76,8 @@ class PipedProgram {
   }
 
   bool started() const { return pid_ > 0; }
+  // What the program has written so far, as far as await() has read it.
+  const std::string& transcript() const { return transcript_; }
 
   // Reads until the output so far ends with `text`; false after `timeout_ms`
   // without new output.
@@ -171,16 +173,17 @@ void converse(PipedProgram& program,
 }
 
 TEST(ProgramTest, ShowsEachPromptAtATerminalBeforeWaiting) {
-  // The line feed after "in" breaks the word and is taken with it; the next
-  // prompt then stands before the program waits. (The terminal echoes what
-  // is typed, with a CR before each line feed.)
+  // The line feed after "in" breaks the word and is taken with it, so no
+  // further line is dropped: the prompt asked again stands before the
+  // program waits. (The terminal echoes what is typed, and writes a CR
+  // before each line feed.)
   PipedProgram program(Wiring::kTerminal);
   ASSERT_TRUE(program.started());
   converse(program, {{kDimensionPrompt, "2\n"},
                      {"A[1,1] = ", "in\n"},
-                     {"A[1,2] = ", "7 2 6\n"},
+                     {"type it again\r\nA[1,1] = ", "4 7 2 6\n"},
                      {kClosingLine, "\n"}});
-  EXPECT_EQ(program.exit_status(), 3);
+  EXPECT_EQ(program.exit_status(), 0);
 }
 
 TEST(ProgramTest, EndsAtATerminalOnCtrlDAtTheDimension) {
@@ -513,6 +516,74 @@ TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
   EXPECT_GT(diagnostic, echo);
   EXPECT_GT(singular, diagnostic);
   EXPECT_LT(singular, run.out.find(kClosingLine));
+}
+
+TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
+  // At a terminal a reply that stores nothing is asked for again, with one
+  // line that says why; the rest of its line is dropped. Replies that
+  // stored a value, and the end of the input, keep their meaning. Each
+  // step: what the screen ends with (a prompt, or the prompt whose reply
+  // was typed on the line before, a diagnostic and the prompt again), and
+  // the line typed then.
+  struct Case {
+    const char* comment;
+    std::vector<std::pair<std::string, std::string>> steps;
+    int status;
+    std::string shown = {};  // a line shown among the results
+  };
+  const std::string again = " is not a number; type it again\r\n";
+  const std::vector<Case> cases = {
+      {"abc at an element",
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "4 abc 9\n"},
+        {"A[1,2] = matinv: A[1,2]: \"abc\"" + again + "A[1,2] = ", "7\n"},
+        {"A[2,1] = ", "2 6\n"},
+        {kClosingLine, "\n"}},
+       0},
+      {"the in of 6in, which took 6 and is still reported",
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "6in\n"},
+        {"A[1,2] = matinv: A[1,2]: \"in\"" + again + "A[1,2] = ", "7 2 6\n"},
+        {kClosingLine, "\n"}},
+       3,
+       "\r\nmatinv: A[1,1]: \"6in\" is not a number; took 6\r\n"},
+      {"a lone minus at the dimension",
+       {{kDimensionPrompt, "-\n"},
+        {"matinv: the dimension: \"-\"" + again + kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", "5\n"},
+        {kClosingLine, "\n"}},
+       0},
+      {"a lone point at an element",
+       {{kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", ".\n"},
+        {"matinv: A[1,1]: \".\"" + again + "A[1,1] = ", "5\n"},
+        {kClosingLine, "\n"}},
+       0},
+      {"2.5 at the dimension: 2, and .5 answers A[1,1]",
+       {{kDimensionPrompt, "2.5\n"}, {"A[1,2] = ", "7 2 6\n"}, {kClosingLine, "\n"}},
+       3},
+      {"Ctrl-D within the matrix runs on to the end",
+       {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "4\n"}, {"A[1,2] = ", "\x04"}},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comment);
+    PipedProgram program(Wiring::kTerminal);
+    ASSERT_TRUE(program.started());
+    for (const auto& [screen, line] : c.steps) {
+      ASSERT_TRUE(program.await(screen));
+      program.answer(line);
+    }
+    EXPECT_EQ(program.exit_status(), c.status);
+    EXPECT_NE(program.transcript().find(c.shown), std::string::npos) << program.transcript();
+  }
+  // From a pipe the same bytes keep the dialogue's own meaning.
+  const Transcript piped = run_on_descriptor(pipe_with("2\n4 abc 9\n7\n2 6\n\n"));
+  EXPECT_EQ(piped.status, 3);
+  EXPECT_EQ(piped.err,
+            "matinv: A[1,2]: \"abc\" is not a number; A[1,2] and the elements after it are 0\n"
+            "matinv: no inverse of matrix A could be computed: elimination in single precision "
+            "found no nonzero pivot\n");
 }
 
 }  // namespace
