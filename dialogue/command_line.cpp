@@ -16,7 +16,8 @@ constexpr const char* kHelp =
     "echoes A, inverts it in single precision by Gauss-Jordan elimination with\n"
     "partial pivoting, and prints the inverse and the product of A with the\n"
     "inverse as a check. Then it waits for Enter, so that a console window\n"
-    "stays open. Without a warning on standard error, the printed inverse is\n"
+    "stays open. At a terminal, a reply that is not a number is asked for\n"
+    "again. Without a warning on standard error, the printed inverse is\n"
     "proved to be within 0.1 % of the exact inverse of the matrix as typed.\n"
     "\n"
     "Options:\n"
@@ -36,8 +37,9 @@ constexpr const char* kVersion = "matinv " MATINV_VERSION "\n";
 
 ExitStatus write_and_close(const char* text, std::FILE* out, std::FILE* err) {
   std::fputs(text, out);
-  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    tell_output_error(out, err);
+  const int reason = flush_output(out);
+  if (reason != 0 || std::ferror(out) != 0) {
+    tell_output_error(out, err, reason);
     return ExitStatus::kOutputError;
   }
   return ExitStatus::kCompleted;

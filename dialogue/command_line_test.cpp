@@ -82,7 +82,7 @@ TEST(CommandLineTest, FailsWhenTheAnswerCannotBeWritten) {
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(answer_arguments(std::vector<const char*>{"--help"}.data(), 1, full, err),
             ExitStatus::kOutputError);
-  EXPECT_EQ(read_back(err), "matinv: error writing the results\n");
+  EXPECT_EQ(read_back(err), "matinv: error writing the results: No space left on device\n");
   std::fclose(full);
 }
 

@@ -117,16 +117,18 @@ inline DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
   return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
 }
 
-// Says that `out` could not be written, with the system's reason where one
-// more flush of what it holds fails and tells it (as it does where the
-// C library keeps what it could not write).
-inline void tell_output_error(std::FILE* out, std::FILE* err) {
+// Flushes `out` and returns 0, or the errno of the flush that failed.
+inline int flush_output(std::FILE* out) {
   errno = 0;
-  const bool failed_again = std::fflush(out) != 0;
-  const int reason = errno;
+  return std::fflush(out) == 0 ? 0 : errno;
+}
+
+// Says that `out` could not be written, with the system's reason where
+// `reason`, the errno of the last flush, gives one.
+inline void tell_output_error(std::FILE* out, std::FILE* err, int reason) {
   DiagnosticLine line;
   line << "matinv: error writing the results";
-  if (failed_again && reason != 0) {
+  if (reason != 0) {
     line << ": " << std::strerror(reason);
   }
   write_diagnostic(out, err, line.finish());

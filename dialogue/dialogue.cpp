@@ -184,7 +184,6 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   (void)reader.next();
   (void)reader.next();
   reader.give_back_unread();
-  std::fflush(out);
   return found_here;
 }
 
@@ -229,6 +228,8 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   if (close_dialogue(input, a, n, problem, out, err)) {
     status = ExitStatus::kInputProblem;
   }
+  // The last write of the results, whose error, if any, is the one to tell.
+  const int write_error = flush_output(out);
   // A read that failed after the last reply noted: the closing reads.
   if (reader.read_error() != 0 && !problem.found()) {
     DiagnosticLine line;
@@ -237,7 +238,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
     status = ExitStatus::kInputProblem;
   }
   if (std::ferror(out) != 0) {
-    tell_output_error(out, err);
+    tell_output_error(out, err, write_error);
     return ExitStatus::kOutputError;
   }
   return status;

@@ -490,20 +490,50 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"inaccurate",
        "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
        "0.0804123282 -0.35806489 -0.698252678\n",
-       off_by + "2.8 % (a bound proved from A times the inverse; condition number about "
-                "2.5e+06)\n"},
+       off_by +
+           "2.8 % (a bound proved from the products of A and the inverse; condition number about "
+           "2.5e+06)\n"},
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
-       off_by + "5.4 % (a bound proved from A times the inverse, for A as typed: A[2,2] = "
-                "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+       off_by +
+           "5.4 % (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
+           "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
-       off_by + "0.68 % (a bound proved from A times the inverse, for A as typed: A[2,2] = "
+       off_by + "0.68 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[2,2] = "
                 "1.00000012 is stored as 1.000000119; condition number about 3.4e+07)\n"},
+      // Nine digits, 1.00000012, would be the same number as the text.
+      {"a digit that nine digits show as the text", "2\n1 1\n1 1.000000120\n",
+       off_by + "0.68 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07)\n"},
+      // A bound just below 1 rounds up to 100 %: the words follow the figure.
+      {"a bound that shows as 100 %", "2\n1 1\n1 1.0000000795\n",
+       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.0e+02 "
+       "% (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
+       "1.0000000795 is stored as 1.00000012; condition number about 3.4e+07)\n"},
+      // The element named is the one whose rounding moves the inverse most:
+      // the first of two alike; the one that a column sum of the inverse
+      // and a row maximum weigh most; not its transpose.
+      {"the first of two elements alike", "4\n1 1 0 0\n1 1.000001 0 0\n0 0 1 1\n0 0 1 1.000001\n",
+       off_by + "5.4 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+      {"weighed by a column sum", "4\n2 6 0 0\n2 6.00004 0 0\n0 0 2 1\n0 0 2 1.00004\n",
+       off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[2,2] = 6.00004 is stored as 6.00004005; condition number about 1.2e+06)\n"},
+      {"weighed by a row maximum", "4\n4 1 0 0\n16 4.00002 0 0\n0 0 4 5\n0 0 8 10.00002\n",
+       off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[2,2] = 4.00002 is stored as 4.00002003; condition number about 5.0e+06)\n"},
+      {"above the diagonal", "2\n1 1.000001\n1 1\n",
+       off_by + "5.4 % (a bound proved from the products of A and the inverse, for A as typed: "
+                "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+      // Its residuals prove nothing: the bound's guard, not a figure.
+      {"no bound from a nearly singular pair", "2\n6 3\n6.00000048 3\n", no_bound},
       // Its typed error is 8e-6.
       {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
       {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
        "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 5.1e+02 "
-       "% (a bound proved from A times the inverse; condition number about 6.9e+07)\n"},
+       "% (a bound proved from the products of A and the inverse; condition number about "
+       "6.9e+07)\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
       {"beyond single precision", "1\n1e39\n",
@@ -513,12 +543,34 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "matinv: A[1,2]: -1e39 is beyond single precision (largest 3.4e+38) and is stored as "
        "-inf; so is 1 more element\n" +
            not_finite},
+      {"three beyond single precision", "2\n1e39 1e39\n-1e39 1\n",
+       "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as "
+       "inf; so are 2 more elements\n" +
+           not_finite},
+      // An infinity typed as such is no number beyond the range.
+      {"one beyond single precision, one infinity", "2\n1e39 inf\n0 1\n",
+       "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as "
+       "inf\n" +
+           not_finite},
+      // A quote of 24 characters, all shown.
+      {"a long number beyond single precision", "1\n10000000000000000000e100\n",
+       "matinv: A[1,1]: 10000000000000000000e100 is beyond single precision (largest 3.4e+38) "
+       "and is stored as inf\n" +
+           not_finite},
       // 1/1e-39 overflows single precision.
       {"an overflowing inverse", "1\n1e-39\n", overflowed},
       // Condition number 1, but 3.4e38 + 3.4e38 overflows.
       {"an overflowing elimination", "2\n3.4e38 3.4e38\n3.4e38 -3.4e38\n", overflowed},
       // Rows scaled from 1e-25 to 1e17: A times the inverse overflows, yet
       // the left residual proves the inverse.
+      // The check overflows, and the bound still warns.
+      {"an overflowing check of an inaccurate inverse", "2\n3e38 3e38\n1 1.000001\n",
+       "matinv: warning: the check product overflowed single precision's range; the inverse is "
+       "judged by its bound alone\n" +
+           off_by +
+           "6.9 % (a bound proved from the products of A and the inverse, for A as "
+           "typed: A[2,2] = 1.000001 is stored as 1.00000095; condition number about "
+           "6.3e+44)\n"},
       {"an overflowing check",
        "3\n0.000297195278 0.000992864254 -0.000935978605\n"
        "-9.59608468e-25 -1.99042746e-25 -6.12857557e-25\n"
@@ -526,6 +578,13 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "matinv: warning: the check product overflowed single precision's range; the inverse is "
        "judged by its bound alone\n"},
       {"an inverse that three decimals cannot show", "1\n4000\n",
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is 0.00025\n"},
+      // -0.000 is a printed zero too, and the largest keeps its sign.
+      {"a negative inverse that three decimals cannot show", "1\n-4000\n",
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is -0.00025\n"},
+      {"the first of the largest", "2\n4000 0\n0 -4000\n",
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is 0.00025\n"},
       {"no rows", "0\n", ""},
@@ -638,7 +697,7 @@ TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
   StringSource in("1\n5\n");
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(run_dialogue(in, full, err), ExitStatus::kOutputError);
-  EXPECT_EQ(read_back(err), "matinv: error writing the results\n");
+  EXPECT_EQ(read_back(err), "matinv: error writing the results: No space left on device\n");
   std::fclose(full);
 }
 

@@ -1,8 +1,10 @@
 #include "verdict.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
+#include "decimal_value.h"
 #include "diagnostic_line.h"
 #include "element_format.h"
 #include "error_bound.h"
@@ -20,26 +22,22 @@ DiagnosticLine& operator<<(DiagnosticLine& line, float value) {
 }
 
 // Appends `value` with the fewest significant digits, from nine on, that
-// show it apart from `typed`, the text it was read from: "1.00000095"
-// where the text was 1.000001.
+// show it apart from `typed`, the text it was read from, as numbers:
+// "1.00000095" where the text was 1.000001, "1.000000119" where it was
+// 1.000000120, which nine digits would show as the same number.
 DiagnosticLine& append_stored(DiagnosticLine& line, float value, const ReplyText& typed) {
-  const std::string_view typed_text(typed.head, typed.head_length);
+  char typed_text[ReplyText::kHeadLength + ReplyText::kTailLength];
+  std::copy_n(typed.head, typed.head_length, typed_text);
+  std::copy_n(typed.tail, typed.tail_length, typed_text + typed.head_length);
+  const std::string_view typed_value(typed_text, typed.head_length + typed.tail_length);
   char text[32] = {};
   for (int digits = 9; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (typed.elided || typed_text != text) {
+    if (typed.elided || !same_decimal_value(typed_value, text)) {
       break;
     }
   }
   return line << text;
-}
-
-// Appends a bound of a relative error as a percentage, rounded up. The
-// bound exceeds what it proves by a relative 2^-41 at least, more than the
-// formatter's scaling in double can take off.
-DiagnosticLine& append_percent(DiagnosticLine& line, double bound) {
-  char percent[kPercentTextMax];
-  return line << std::string_view(percent, format_percent_rounded_up(bound, percent)) << " %";
 }
 
 DiagnosticLine& append_condition(DiagnosticLine& line, const Matrix& a, const Matrix& inverse,
@@ -121,13 +119,16 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
     write_diagnostic(out, err, line.finish());
     return;
   }
-  if (bound > 1.0) {
-    append_percent(line << "no digit of the inverse can be trusted: it may be off by up to ",
-                   bound);
-  } else {
-    append_percent(line << "the inverse may be off by up to ", bound);
-  }
-  line << " (a bound proved from A times the inverse";
+  // The bound as a percentage, rounded up. It exceeds what it proves by a
+  // relative 2^-41 at least, more than the formatter's scaling in double
+  // can take off. The words follow the figure shown: from 100 % on, which
+  // is shown in scientific notation, no digit stands.
+  char percent[kPercentTextMax];
+  const std::string_view figure(percent, format_percent_rounded_up(bound, percent));
+  const bool no_digit = figure.find('e') != std::string_view::npos;
+  line << (no_digit ? "no digit of the inverse can be trusted: it may be off by up to "
+                    : "the inverse may be off by up to ")
+       << figure << " % (a bound proved from the products of A and the inverse";
   int row = 0;
   int column = 0;
   const bool typed_differs = typed.deviation().any_inexact &&

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #define MATINV_TEST_POSIX 1
 #endif
@@ -205,11 +206,23 @@ TEST(InputSourceTest, WaitsOnANonBlockingPipeWithoutSpinning) {
     pipe.write("5\n");
   });
   const std::clock_t cpu_before = std::clock();
+#ifdef RUSAGE_THREAD
+  rusage before{};
+  getrusage(RUSAGE_THREAD, &before);
+#endif
   EXPECT_EQ(read_waiting(source, 8), "5\n");
   const double cpu_seconds = static_cast<double>(std::clock() - cpu_before) / CLOCKS_PER_SEC;
   writer.join();
-  // A loop of reads that find nothing burns the whole 0.3 s.
+  // A loop of reads that find nothing burns the whole 0.3 s, on a machine
+  // with a core to spare.
   EXPECT_LT(cpu_seconds, 0.1);
+#ifdef RUSAGE_THREAD
+  // On a loaded one it may get little of it, but it never sleeps: a wait
+  // gives up the processor of its own accord, and a spin does not.
+  rusage after{};
+  getrusage(RUSAGE_THREAD, &after);
+  EXPECT_GE(after.ru_nvcsw - before.ru_nvcsw, 1) << "the reader never slept";
+#endif
 }
 
 TEST(InputSourceTest, LeavesWhatIsGivenBackToAPipeRead) {

@@ -5,6 +5,7 @@ before anything is written. A dialogue whose next prompt does not arrive in
 time is a stall. Prints the count of stalls and exits 1 if there was one.
 
 Usage: prompt_by_prompt.py [--dialogues N] [--timeout SECONDS] COMMAND...
+(each of the dialogues below N times)
 (for instance `wine matinv.exe`, whose standard input is then a Linux pipe)
 """
 import argparse
@@ -14,14 +15,31 @@ import subprocess
 import sys
 import time
 
-STEPS = [
-    ("Enter the dimension of matrix : ", "2\n"),
-    ("A[1,1] = ", "4\n"),
-    ("A[1,2] = ", "7\n"),
-    ("A[2,1] = ", "2\n"),
-    ("A[2,2] = ", "6\n"),
-    ("###### end of inverse matrix ######", "\n"),
-]
+# Each dialogue: its prompts and the reply sent once each has arrived. A
+# reply of nan or infinity without a line feed after it: scanf does not look
+# past either word, so neither may the program before its next prompt.
+DIALOGUES = {
+    "one reply a line": [
+        ("Enter the dimension of matrix : ", "2\n"),
+        ("A[1,1] = ", "4\n"),
+        ("A[1,2] = ", "7\n"),
+        ("A[2,1] = ", "2\n"),
+        ("A[2,2] = ", "6\n"),
+        ("###### end of inverse matrix ######", "\n"),
+    ],
+    "nan, then nothing": [
+        ("Enter the dimension of matrix : ", "2\n"),
+        ("A[1,1] = ", "nan"),
+        ("A[1,2] = ", " 7\n"),
+        ("A[2,1] = ", "2 6\n"),
+        ("###### end of inverse matrix ######", "\n"),
+    ],
+    "infinity, then nothing": [
+        ("Enter the dimension of matrix : ", "1\n"),
+        ("A[1,1] = ", "infinity"),
+        ("###### end of inverse matrix ######", "\n"),
+    ],
+}
 
 
 def await_text(program, selector, output, start, text, timeout):
@@ -41,7 +59,7 @@ def await_text(program, selector, output, start, text, timeout):
         output.extend(chunk)
 
 
-def one_dialogue(command, timeout):
+def one_dialogue(command, steps, timeout):
     """Returns None when the dialogue ran to its end with status 0, else
     what went wrong."""
     program = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -51,7 +69,7 @@ def one_dialogue(command, timeout):
     output = bytearray()
     position = 0
     try:
-        for prompt, reply in STEPS:
+        for prompt, reply in steps:
             position = await_text(program, selector, output, position, prompt, timeout)
             if position is None:
                 return "stalled before %r" % prompt
@@ -78,11 +96,12 @@ def main():
     arguments = parser.parse_args()
     failures = 0
     for number in range(1, arguments.dialogues + 1):
-        problem = one_dialogue(arguments.command, arguments.timeout)
-        if problem is not None:
-            failures += 1
-            print("dialogue %d: %s" % (number, problem))
-    print("stalls: %d of %d dialogues" % (failures, arguments.dialogues))
+        for name, steps in DIALOGUES.items():
+            problem = one_dialogue(arguments.command, steps, arguments.timeout)
+            if problem is not None:
+                failures += 1
+                print("dialogue %d, %s: %s" % (number, name, problem))
+    print("stalls: %d of %d dialogues" % (failures, arguments.dialogues * len(DIALOGUES)))
     return 1 if failures else 0
 
 
