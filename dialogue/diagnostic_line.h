@@ -112,9 +112,10 @@ class DiagnosticLine {
 };
 
 // Appends the name "A[row,column]" of element `index`, in row order, of an
-// n x n matrix.
-inline DiagnosticLine& element_name(DiagnosticLine& line, int index, int n) {
-  return line << "A[" << index / n + 1 << "," << index % n + 1 << "]";
+// n x n matrix, or that of the matrix named `matrix`.
+inline DiagnosticLine& element_name(DiagnosticLine& line, int index, int n,
+                                    std::string_view matrix = "A") {
+  return line << matrix << "[" << index / n + 1 << "," << index % n + 1 << "]";
 }
 
 // Flushes `out` and returns 0, or the errno of the flush that failed.

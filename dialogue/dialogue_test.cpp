@@ -458,6 +458,21 @@ std::string matrix_input(const Rows& rows) {
   return input;
 }
 
+// The lines on standard error other than the notes on the inverse's digits
+// ("matinv: note: ... inverse[").
+std::string without_digit_notes(const std::string& err) {
+  std::string kept;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start) + 1;
+    const std::string line = err.substr(start, end - start);
+    if (!line.starts_with("matinv: note: ") || line.find("inverse[") == std::string::npos) {
+      kept += line;
+    }
+    start = end;
+  }
+  return kept;
+}
+
 TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   const std::string off_by = "matinv: warning: the inverse may be off by up to ";
   const std::string no_bound =
@@ -479,8 +494,9 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"two by two example", matrix_input({{4, 7}, {2, 6}}), ""},
       {"three by three example", matrix_input({{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}), ""},
       {"Hilbert of order 5", matrix_input(hilbert(5)), ""},
-      {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "2.2 % "},
-      {"Hilbert of order 7", matrix_input(hilbert(7)), no_bound},
+      {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "1.6 % "},
+      // The float inverse's residuals prove nothing; the refined inverse's do.
+      {"Hilbert of order 7", matrix_input(hilbert(7)), off_by + "11 % "},
       // Its condition estimate is 4.8e+07, yet its inverse is within 6e-6:
       // proved, so no warning.
       {"accurate despite its condition",
@@ -496,15 +512,15 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
        off_by +
-           "5.4 % (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
+           "4.9 % (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
            "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
-       off_by + "0.68 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.67 % (a bound proved from the products of A and the inverse, for A as typed: "
                 "A[2,2] = "
                 "1.00000012 is stored as 1.000000119; condition number about 3.4e+07)\n"},
       // Nine digits, 1.00000012, would be the same number as the text.
       {"a digit that nine digits show as the text", "2\n1 1\n1 1.000000120\n",
-       off_by + "0.68 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.67 % (a bound proved from the products of A and the inverse, for A as typed: "
                 "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07)\n"},
       // A bound just below 1 rounds up to 100 %: the words follow the figure.
       {"a bound that shows as 100 %", "2\n1 1\n1 1.0000000795\n",
@@ -515,7 +531,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       // the first of two alike; the one that a column sum of the inverse
       // and a row maximum weigh most; not its transpose.
       {"the first of two elements alike", "4\n1 1 0 0\n1 1.000001 0 0\n0 0 1 1\n0 0 1 1.000001\n",
-       off_by + "5.4 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "4.9 % (a bound proved from the products of A and the inverse, for A as typed: "
                 "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"weighed by a column sum", "4\n2 6 0 0\n2 6.00004 0 0\n0 0 2 1\n0 0 2 1.00004\n",
        off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
@@ -524,14 +540,17 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
                 "A[2,2] = 4.00002 is stored as 4.00002003; condition number about 5.0e+06)\n"},
       {"above the diagonal", "2\n1 1.000001\n1 1\n",
-       off_by + "5.4 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "4.9 % (a bound proved from the products of A and the inverse, for A as typed: "
                 "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
-      // Its residuals prove nothing: the bound's guard, not a figure.
-      {"no bound from a nearly singular pair", "2\n6 3\n6.00000048 3\n", no_bound},
+      // The float inverse's residuals prove nothing (the guard of the bound,
+      // not a figure); the refined inverse's do.
+      {"no bound from the float inverse", "2\n6 3\n6.00000048 3\n",
+       off_by + "35 % (a bound proved from the products of A and the inverse; condition number "
+                "about 1.0e+08)\n"},
       // Its typed error is 8e-6.
       {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
       {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
-       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 5.1e+02 "
+       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.6e+02 "
        "% (a bound proved from the products of A and the inverse; condition number about "
        "6.9e+07)\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
@@ -568,7 +587,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "matinv: warning: the check product overflowed single precision's range; the inverse is "
        "judged by its bound alone\n" +
            off_by +
-           "6.9 % (a bound proved from the products of A and the inverse, for A as "
+           "4.9 % (a bound proved from the products of A and the inverse, for A as "
            "typed: A[2,2] = 1.000001 is stored as 1.00000095; condition number about "
            "6.3e+44)\n"},
       {"an overflowing check",
@@ -591,14 +610,16 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The notes on the inverse's digits are judged by their own tests.
     const Outcome outcome = run(c.input);
-    EXPECT_EQ(outcome.err.substr(0, c.expected_warning.size()), c.expected_warning);
+    const std::string err = without_digit_notes(outcome.err);
+    EXPECT_EQ(err.substr(0, c.expected_warning.size()), c.expected_warning);
     if (c.expected_warning.empty()) {
-      EXPECT_EQ(outcome.err, "");
+      EXPECT_EQ(err, "");
     } else if (c.expected_warning.back() == '\n') {
-      EXPECT_EQ(outcome.err, c.expected_warning);
+      EXPECT_EQ(err, c.expected_warning);
     } else {
-      EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     }
     EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
   }

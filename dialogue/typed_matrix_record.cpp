@@ -3,6 +3,8 @@
 void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool stored) {
   deviation_.difference[i][j] = 0.0;
   deviation_.error[i][j] = 0.0;
+  deviation_.difference_low[i][j] = 0.0;
+  deviation_.fine_error[i][j] = 0.0;
   held_as_[i][j] = HeldAs::kRounded;
   if (!stored) {
     return;
@@ -16,6 +18,8 @@ void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool st
   deviation_.any_inexact = true;
   deviation_.difference[i][j] = deviation.difference;
   deviation_.error[i][j] = deviation.difference_error;
+  deviation_.difference_low[i][j] = deviation.difference_low;
+  deviation_.fine_error[i][j] = deviation.fine_error;
   held_as_[i][j] = deviation.beyond_range     ? HeldAs::kInfinity
                    : deviation.stored_as_zero ? HeldAs::kZero
                                               : HeldAs::kRounded;

@@ -49,8 +49,6 @@ constexpr double kDown = 1.0 - 0x1p-40;
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 constexpr double kUnderflowSlack = 0x1p-1000;
 
-using Square = double[MAX_DIM][MAX_DIM];
-
 // Returns the larger of `largest` and `value`, or a NaN where either is one.
 double nan_max(double largest, double value) {
   return value > largest || std::isnan(value) ? value : largest;
@@ -166,17 +164,9 @@ double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side
   return largest * kUp;
 }
 
-}  // namespace
-
-double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
-                            const MatrixDeviation* typed, ResidualSide side) {
-  assert(n <= MAX_DIM);
-  if (n <= 0) {
-    return 0.0;
-  }
-  typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
-  Residual r;
-  residual(a, inverse, n, typed, side, r);
+// Returns the relative bound in the 1-norm that residual `r` of side `side`
+// proves for `inverse`.
+double bound_from_residual(const Residual& r, const Matrix& inverse, int n, ResidualSide side) {
   const double r_norm = residual_norm(r, n);
   if (!(r_norm < 1.0)) {
     return kNoBound;  // also where a value is not finite
@@ -194,6 +184,46 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
     return kNoBound;
   }
   return bound;
+}
+
+// The matrix as typed, where some element differs from A: else A alone.
+const MatrixDeviation* effective(const MatrixDeviation* typed) {
+  return typed != nullptr && typed->any_inexact ? typed : nullptr;
+}
+
+}  // namespace
+
+double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
+                            const MatrixDeviation* typed, ResidualSide side) {
+  assert(n <= MAX_DIM);
+  if (n <= 0) {
+    return 0.0;
+  }
+  Residual r;
+  residual(a, inverse, n, effective(typed), side, r);
+  return bound_from_residual(r, inverse, n, side);
+}
+
+void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                   InverseProof& proof) {
+  assert(n <= MAX_DIM);
+  Square x;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      x[i][j] = widened(inverse, i, j);
+    }
+  }
+  for (int s = 0; s < 2; ++s) {
+    const ResidualSide side = s == 0 ? ResidualSide::kRight : ResidualSide::kLeft;
+    if (n <= 0) {
+      proof.bound[s] = 0.0;
+      continue;
+    }
+    Residual r;
+    residual(a, inverse, n, effective(typed), side, r);
+    proof.bound[s] = bound_from_residual(r, inverse, n, side);
+    (void)enclose_inverse(x, r.value, r.slack, n, side, proof.enclosure[s]);
+  }
 }
 
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,

@@ -1,6 +1,7 @@
 #ifndef MATINV_MATRIX_ERROR_BOUND_H
 #define MATINV_MATRIX_ERROR_BOUND_H
 
+#include "enclosure.h"
 #include "matrix.h"
 
 // What single precision did to the matrix as typed: for each element, the
@@ -10,11 +11,12 @@
 struct MatrixDeviation {
   double difference[MAX_DIM][MAX_DIM];
   double error[MAX_DIM][MAX_DIM];
+  // The same to about 106 bits, where the text allows: the difference is
+  // difference + difference_low, off by at most fine_error.
+  double difference_low[MAX_DIM][MAX_DIM];
+  double fine_error[MAX_DIM][MAX_DIM];
   bool any_inexact = false;  // some element's text is not exactly its float
 };
-
-// Which residual a bound is proved from: A X - I, or X A - I.
-enum class ResidualSide { kRight, kLeft };
 
 // Returns a proved upper bound of the relative error of `inverse` (X) as
 // the inverse of T, the matrix as typed (A as stored, where `typed` is null
@@ -39,5 +41,17 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
 // Returns the smaller of the bounds from the two residuals.
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
                            const MatrixDeviation* typed = nullptr);
+
+// What both residuals prove of an inverse: per side (0 right, 1 left), the
+// relative bound of residual_error_bound and an enclosure of every element
+// of T^-1 (enclose_inverse), from the same residual.
+struct InverseProof {
+  double bound[2];
+  InverseEnclosure enclosure[2];
+};
+
+// Proves what the residuals of `inverse` prove, as above. n <= MAX_DIM.
+void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                   InverseProof& proof);
 
 #endif  // MATINV_MATRIX_ERROR_BOUND_H

@@ -69,9 +69,14 @@ bool parse(std::string_view text, Decimal& decimal) {
     }
   }
   std::int64_t exponent = 0;
-  if (!any_digit || (i < text.size() && ((text[i] != 'e' && text[i] != 'E') ||
-                                         !read_exponent(text.substr(i + 1), exponent)))) {
+  if (!any_digit) {
     return false;
+  }
+  if (i < text.size()) {
+    const std::string_view after(text.data() + i + 1, text.size() - i - 1);
+    if ((text[i] != 'e' && text[i] != 'E') || !read_exponent(after, exponent)) {
+      return false;
+    }
   }
   while (decimal.count > 0 && decimal.digits[decimal.count - 1] == '0') {
     --decimal.count;

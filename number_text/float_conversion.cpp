@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 // Short decimals are converted with one float multiplication or division,
@@ -17,6 +18,167 @@ constexpr std::int64_t kExponentLimit = 100000;
 constexpr std::uint64_t kFloatOddLimit = std::uint64_t{1} << 24;
 
 int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// A nonnegative integer of up to kLimbs 32-bit limbs, least significant
+// first: just what the exact remainder of a decimal below needs. An
+// operation whose result would not fit sets `overflowed`.
+class BigInteger {
+ public:
+  static constexpr int kLimbs = 40;
+
+  explicit BigInteger(std::uint64_t value) {
+    limbs_[0] = static_cast<std::uint32_t>(value);
+    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    used_ = 2;
+  }
+
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < used_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    push(carry);
+  }
+
+  void shift_left(std::int64_t bits) {
+    if (bits < 0 || bits > 32 * kLimbs) {
+      overflowed = true;
+      return;
+    }
+    for (; bits >= 32; bits -= 32) {
+      multiply_by_limb_base();
+    }
+    if (bits > 0) {
+      std::uint64_t carry = 0;
+      for (int i = 0; i < used_; ++i) {
+        const std::uint64_t shifted = (std::uint64_t{limbs_[i]} << bits) | carry;
+        limbs_[i] = static_cast<std::uint32_t>(shifted);
+        carry = shifted >> 32;
+      }
+      push(carry);
+    }
+  }
+
+  // Returns this minus `other` as a double, rounded with a relative error
+  // below 2^-52: the high 64 bits of the magnitude, rounded once.
+  double minus(const BigInteger& other) const {
+    const bool negative = less_than(other);
+    const BigInteger& larger = negative ? other : *this;
+    const BigInteger& smaller = negative ? *this : other;
+    std::uint32_t difference[kLimbs] = {};
+    std::int64_t borrow = 0;
+    for (int i = 0; i < kLimbs; ++i) {
+      const std::int64_t value =
+          std::int64_t{larger.limbs_[i]} - std::int64_t{smaller.limbs_[i]} - borrow;
+      borrow = value < 0 ? 1 : 0;
+      difference[i] = static_cast<std::uint32_t>(value + (borrow << 32));
+    }
+    double result = 0.0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+      if (difference[i] != 0) {
+        // The two or three highest limbs: 64 bits at least below the top.
+        const double high = std::ldexp(static_cast<double>(difference[i]), 32 * i);
+        const double middle =
+            i > 0 ? std::ldexp(static_cast<double>(difference[i - 1]), 32 * (i - 1)) : 0.0;
+        const double low =
+            i > 1 ? std::ldexp(static_cast<double>(difference[i - 2]), 32 * (i - 2)) : 0.0;
+        result = high + (middle + low);
+        break;
+      }
+    }
+    return negative ? -result : result;
+  }
+
+  bool overflowed = false;
+
+ private:
+  void push(std::uint64_t carry) {
+    if (carry == 0) {
+      return;
+    }
+    if (used_ == kLimbs) {
+      overflowed = true;
+      return;
+    }
+    limbs_[used_++] = static_cast<std::uint32_t>(carry);
+  }
+
+  void multiply_by_limb_base() {
+    if (used_ == kLimbs) {
+      overflowed = true;
+      return;
+    }
+    for (int i = used_; i > 0; --i) {
+      limbs_[i] = limbs_[i - 1];
+    }
+    limbs_[0] = 0;
+    ++used_;
+  }
+
+  bool less_than(const BigInteger& other) const {
+    for (int i = kLimbs - 1; i >= 0; --i) {
+      if (limbs_[i] != other.limbs_[i]) {
+        return limbs_[i] < other.limbs_[i];
+      }
+    }
+    return false;
+  }
+
+  std::uint32_t limbs_[kLimbs] = {};
+  int used_ = 0;
+};
+
+// Sets `remainder` to digits * 10^power - wide, for `wide` the double of that
+// decimal's magnitude, rounded, and `error` to a bound of how far it is off;
+// false, leaving both, where the integers would be too long.
+bool remainder_after_double(std::uint64_t digits, std::int64_t power, double wide,
+                            double& remainder, double& error) {
+  if (power < -120 || power > 60 || !(wide > 0.0)) {
+    return false;
+  }
+  int binary_exponent = 0;
+  const double fraction = std::frexp(wide, &binary_exponent);
+  // wide = whole * 2^shift, whole an integer below 2^53.
+  const auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const std::int64_t shift = binary_exponent - 53;
+  BigInteger text(digits);
+  BigInteger binary(whole);
+  double scale = 1.0;  // what the integers' difference is divided by
+  std::int64_t two_power = 0;
+  if (power >= 0) {
+    // digits 5^p 2^p - whole 2^shift, over 2^low.
+    for (std::int64_t i = 0; i < power; ++i) {
+      text.multiply(5);
+    }
+    two_power = std::min(power, shift);
+    text.shift_left(power - two_power);
+    binary.shift_left(shift - two_power);
+  } else {
+    // (digits - whole 5^-p 2^(shift-p)) / (5^-p 2^-p), with the twos moved
+    // to whichever side keeps them whole.
+    const std::int64_t fifths = -power;
+    for (std::int64_t i = 0; i < fifths; ++i) {
+      binary.multiply(5);
+      scale *= 5.0;  // exact up to 5^22, else rounded once more
+    }
+    const std::int64_t rest = shift + fifths;
+    text.shift_left(rest < 0 ? -rest : 0);
+    binary.shift_left(rest > 0 ? rest : 0);
+    two_power = rest < 0 ? shift : -fifths;
+  }
+  if (text.overflowed || binary.overflowed) {
+    return false;
+  }
+  // Each of the conversion, the power of five and the division is off by a
+  // relative 2^-52 at most; the scaling by 2^two_power is exact unless the
+  // result is below double's normal range.
+  const double quotient = text.minus(binary) / scale;
+  remainder = std::ldexp(quotient, static_cast<int>(two_power));
+  error = std::fabs(remainder) * 0x1p-49 + 0x1p-1074;
+  return true;
+}
 
 }  // namespace
 
@@ -31,10 +193,11 @@ float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& devia
     converted(exponent, stored, wide);
   }
   if (!is_exact_float(exponent)) {
-    deviation = deviation_of(wide, stored);
+    deviation = deviation_of(wide, stored, exponent);
   }
   if (negative) {
     deviation.difference = -deviation.difference;
+    deviation.difference_low = -deviation.difference_low;
     return -stored;
   }
   return stored;
@@ -136,7 +299,7 @@ bool Mantissa::is_exact_float(std::int64_t exponent) const {
 
 // The deviation of a text whose value `wide` rounds to double, from the
 // float `stored`, both of the text's magnitude.
-TextDeviation Mantissa::deviation_of(double wide, float stored) const {
+TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exponent) const {
   TextDeviation deviation;
   deviation.exact = false;
   if (std::isinf(stored)) {
@@ -152,5 +315,14 @@ TextDeviation Mantissa::deviation_of(double wide, float stored) const {
   deviation.difference = wide - static_cast<double>(stored);
   const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
+  deviation.fine_error = deviation.difference_error;
+  if (base_ == 10 && !sticky_ && kept_ <= 19) {
+    std::uint64_t digits = 0;
+    for (int i = 0; i < kept_; ++i) {
+      digits = digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
+    }
+    (void)remainder_after_double(digits, exponent + scale_, wide, deviation.difference_low,
+                                 deviation.fine_error);
+  }
   return deviation;
 }

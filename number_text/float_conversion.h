@@ -13,6 +13,12 @@ struct TextDeviation {
   // far that double is from the exact difference. 0 where `exact`.
   double difference = 0.0;
   double difference_error = 0.0;
+  // The same to about 106 bits where the text allows (a decimal of at most
+  // 19 significant digits): the difference is difference + difference_low,
+  // off by at most fine_error. Elsewhere difference_low is 0 and fine_error
+  // is difference_error.
+  double difference_low = 0.0;
+  double fine_error = 0.0;
 };
 
 // The significant digits of a number's mantissa, decimal or hexadecimal, as
@@ -53,7 +59,7 @@ class Mantissa {
   bool short_decimal(std::int64_t exponent, float& stored, double& wide) const;
   void converted(std::int64_t exponent, float& stored, double& wide) const;
   bool is_exact_float(std::int64_t exponent) const;
-  TextDeviation deviation_of(double wide, float stored) const;
+  TextDeviation deviation_of(double wide, float stored, std::int64_t exponent) const;
 
   int base_;
   char digits_[kMaxKept];  // only the first kept_ are set

@@ -1,0 +1,191 @@
+#include "digit_verdict.h"
+
+#include <optional>
+#include <string_view>
+
+#include "diagnostic_line.h"
+#include "exactness.h"
+#include "refined_inverse.h"
+#include "thousandths.h"
+
+namespace {
+
+DiagnosticLine& append_thousandths(DiagnosticLine& line, std::int64_t thousandths) {
+  char text[kThousandthsTextMax];
+  return line << std::string_view(text, format_thousandths(thousandths, text));
+}
+
+DiagnosticLine& append_condition(DiagnosticLine& line, double condition) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", condition);
+  return line << "condition number about " << text;
+}
+
+// Returns what an enclosure proves of element (i, j)'s rounding.
+Thousandths cell_of(const InverseEnclosure& enclosure, int i, int j) {
+  return round_to_thousandths(enclosure.hi[i][j], enclosure.lo[i][j], enclosure.radius[i][j]);
+}
+
+// Keeps the better of two findings of an element's rounding.
+Thousandths better(Thousandths a, Thousandths b) { return b.kind < a.kind ? b : a; }
+
+void note_difference(DigitReport& report, int index, std::int64_t printed, std::int64_t right) {
+  const DigitReport::Difference difference{index, printed, right};
+  if (report.differing < DigitReport::kNamed) {
+    report.named[report.differing] = difference;
+  }
+  const auto distance = [](const DigitReport::Difference& d) {
+    return d.printed > d.right ? d.printed - d.right : d.right - d.printed;
+  };
+  if (report.differing == 0 || distance(difference) > distance(report.largest)) {
+    report.largest = difference;
+  }
+  ++report.differing;
+}
+
+// A tie that binary holds is told only from an exact value: the float
+// inverse's element itself, where its row or column is exactly A^-1's and
+// A is the matrix as typed.
+std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, int n,
+                                      const TypedMatrixRecord& typed, int i, int j) {
+  if (typed.deviation().any_inexact ||
+      (!column_is_exact(a, inverse, n, j) && !row_is_exact(a, inverse, n, i))) {
+    return std::nullopt;
+  }
+  return round_to_thousandths(static_cast<double>(inverse[i][j]), 0.0, 0.0);
+}
+
+}  // namespace
+
+void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                  const InverseProof& proof, DigitReport& report) {
+  report = {};
+  report.elements = n > 0 ? n * n : 0;
+  Thousandths cells[MAX_DIM][MAX_DIM];
+  bool undecided = false;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      cells[i][j] = better(cell_of(proof.enclosure[0], i, j), cell_of(proof.enclosure[1], i, j));
+      report.proved_by_float += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
+      undecided = undecided || cells[i][j].kind != Thousandths::kOne;
+    }
+  }
+  if (undecided) {
+    InverseEnclosure refined;
+    report.refined = true;
+    (void)enclose_refined_inverse(a, n, &typed.deviation(), refined);
+    report.refined_bound = relative_error_bound(inverse, refined, n);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (cells[i][j].kind != Thousandths::kOne) {
+          cells[i][j] = better(cell_of(refined, i, j), cells[i][j]);
+          report.proved_by_refined += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
+        }
+      }
+    }
+  }
+  for (int index = 0; index < report.elements; ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    const std::optional<std::int64_t> printed = printed_thousandths(inverse[i][j]);
+    Thousandths cell = cells[i][j];
+    if (cell.kind != Thousandths::kOne && printed.has_value()) {
+      cell = exact_cell(a, inverse, n, typed, i, j).value_or(cell);
+    }
+    if (printed.has_value() && cell.kind == Thousandths::kOne) {
+      if (cell.value != *printed) {
+        note_difference(report, index, *printed, cell.value);
+      }
+      continue;
+    }
+    if (report.undecided++ == 0) {
+      report.first_undecided = {index, cell, !printed.has_value()};
+    }
+  }
+}
+
+namespace {
+
+// "inverse[1,1] prints 455.005; the exact inverse of A as typed has
+// 455.000", for up to kNamed elements.
+void tell_named_differences(std::FILE* out, std::FILE* err, const DigitReport& report, int n) {
+  DiagnosticLine line;
+  line << "matinv: note: ";
+  const int count = report.differing;
+  const auto separator = [count](int k) { return k == 0 ? "" : k == count - 1 ? " and " : ", "; };
+  for (int k = 0; k < count; ++k) {
+    element_name(line << separator(k), report.named[k].index, n, "inverse");
+  }
+  line << (count == 1 ? " prints " : " print ");
+  for (int k = 0; k < count; ++k) {
+    append_thousandths(line << separator(k), report.named[k].printed);
+  }
+  line << "; the exact inverse of A as typed has ";
+  for (int k = 0; k < count; ++k) {
+    append_thousandths(line << separator(k), report.named[k].right);
+  }
+  write_diagnostic(out, err, line.finish());
+}
+
+void tell_many_differences(std::FILE* out, std::FILE* err, const DigitReport& report, int n,
+                           double condition) {
+  const DigitReport::Difference& largest = report.largest;
+  const std::int64_t distance = largest.printed > largest.right ? largest.printed - largest.right
+                                                                : largest.right - largest.printed;
+  DiagnosticLine line;
+  line << "matinv: note: " << report.differing << " of the " << report.elements
+       << " printed elements of the inverse differ from the exact inverse of A as typed, by up "
+          "to ";
+  append_thousandths(line, distance) << " (";
+  element_name(line, largest.index, n, "inverse") << " prints ";
+  append_thousandths(line, largest.printed) << " for ";
+  append_thousandths(line, largest.right) << "); ";
+  append_condition(line, condition);
+  write_diagnostic(out, err, line.finish());
+}
+
+// Says why an undecided element's digits could not be proved, and what is
+// known of them: "is 0.000 or 0.001 to three decimals, and its exact value
+// is too near 0.0005 to tell which".
+DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitReport::Undecided& element) {
+  if (element.too_large) {
+    return line << "is too large for a double to carry its third decimal";
+  }
+  if (element.cell.kind != Thousandths::kTwo) {
+    return line << "has no enclosure narrow enough";
+  }
+  append_thousandths(line << "is ", element.cell.value) << " or ";
+  append_thousandths(line, element.cell.value + 1)
+      << " to three decimals, and its exact value is too near ";
+  char boundary[kThousandthsTextMax];
+  return line << std::string_view(boundary, format_boundary(element.cell.value, boundary))
+              << " to tell which";
+}
+
+void tell_undecided(std::FILE* out, std::FILE* err, const DigitReport& report, int n) {
+  DiagnosticLine line;
+  line << "matinv: note: the digits of ";
+  if (report.undecided == 1) {
+    element_name(line, report.first_undecided.index, n, "inverse") << " could not be proved: it ";
+  } else {
+    line << report.undecided << " printed elements of the inverse could not be proved; ";
+    element_name(line, report.first_undecided.index, n, "inverse") << ", for one, ";
+  }
+  describe_undecided(line, report.first_undecided);
+  write_diagnostic(out, err, line.finish());
+}
+
+}  // namespace
+
+void tell_digits(std::FILE* out, std::FILE* err, const DigitReport& report, int n, double condition,
+                 bool bound_proved) {
+  if (report.differing > 0 && report.differing <= DigitReport::kNamed) {
+    tell_named_differences(out, err, report, n);
+  } else if (report.differing > DigitReport::kNamed) {
+    tell_many_differences(out, err, report, n, condition);
+  }
+  // Where no bound at all could be proved, the warning says as much.
+  if (report.undecided > 0 && bound_proved) {
+    tell_undecided(out, err, report, n);
+  }
+}

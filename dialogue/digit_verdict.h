@@ -1,0 +1,58 @@
+#ifndef MATINV_DIALOGUE_DIGIT_VERDICT_H
+#define MATINV_DIALOGUE_DIGIT_VERDICT_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "error_bound.h"
+#include "matrix.h"
+#include "rounding_cell.h"
+#include "typed_matrix_record.h"
+
+// The printed decimals of the inverse judged against those of the exact
+// inverse of A as typed, rounded to three decimals with ties to even: each
+// element proved right, proved to differ (with the right digits), or not
+// decided.
+struct DigitReport {
+  // An element whose printed thousandths differ from the right ones.
+  struct Difference {
+    int index;  // in row order
+    std::int64_t printed;
+    std::int64_t right;
+  };
+  // An element whose digits could not be proved.
+  struct Undecided {
+    int index = -1;
+    Thousandths cell;        // what is known of its rounding
+    bool too_large = false;  // 10^11 or more: a double cannot carry its third decimal
+  };
+  static constexpr int kNamed = 3;
+
+  int elements = 0;
+  int proved_by_float = 0;    // by the float inverse's residuals
+  int proved_by_refined = 0;  // by the refined inverse's
+  int differing = 0;
+  Difference named[kNamed] = {};  // the first differing ones
+  Difference largest = {};        // the one that differs most
+  int undecided = 0;
+  Undecided first_undecided;
+  // The relative bound the refined inverse proves, where it was computed.
+  double refined_bound = 0.0;
+  bool refined = false;
+};
+
+// Judges every printed decimal of `inverse`, from what the float inverse's
+// residuals prove (`proof`) and, where that leaves an element undecided,
+// from an inverse refined in double; a tie that binary holds is decided
+// where the row or the column of the inverse is shown exact.
+void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                  const InverseProof& proof, DigitReport& report);
+
+// Tells in one line each which printed elements differ from the exact
+// inverse, with the right digits, and which could not be proved (unless no
+// bound was proved at all, which a warning says); says nothing where every
+// one is proved. `condition` is the condition estimate.
+void tell_digits(std::FILE* out, std::FILE* err, const DigitReport& report, int n, double condition,
+                 bool bound_proved);
+
+#endif  // MATINV_DIALOGUE_DIGIT_VERDICT_H

@@ -1,0 +1,224 @@
+#include "enclosure.h"
+
+#include <cmath>
+#include <limits>
+
+// From the right residual R = T X - I of an approximate inverse X:
+// Delta = T^-1 - X satisfies T Delta = -R, so Delta = -T^-1 R = -X R - Delta R.
+// Under a diagonal scaling W (any positive weights), with R~ = W^-1 R W:
+//   - row i of Delta W is -(X R W)_i - (Delta W)_i R~, so its largest
+//     magnitude mu_i satisfies mu_i <= max_j |X R|_ij w_j / (1 - ||R~||_1)
+//     where ||R~||_1 < 1;
+//   - hence |(Delta R)_ij| <= mu_i c_j / w_j, with c_j the column sums of
+//     |R~|, and T^-1 = X - X R - Delta R lies within that of X - X R.
+// X R is computed as Z = fl(X R^), off by at most gamma_n |X| |R^| (Higham,
+// Accuracy and Stability of Numerical Algorithms, 3.5) plus |X| e, where e
+// bounds |R - R^|. Every other quantity is a sum or product of nonnegative
+// doubles, each rounding of which loses at most a factor (1 - u); kUp,
+// applied at the end of each chain, covers that and leaves room (see
+// error_bound.cpp). The centre X - Z is kept as an exact sum of two doubles.
+//
+// The weights are powers of two, so that scaling is exact: the reciprocals
+// of a left Perron vector of |R^| + e, found by a few steps of the power
+// method, which make ||R~||_1 nearly the spectral radius; a matrix whose
+// rows and columns differ in scale by many orders has a residual whose
+// norm exceeds 1 while that radius is small. The unscaled bound is taken
+// too, element by element, where it is smaller.
+//
+// The left side is the right one transposed: L^T = T^T X^T - I.
+// Compiled without contraction into fused multiply-adds, which would break
+// the exact sums.
+
+namespace {
+
+constexpr double kUp = 1.0 + 0x1p-40;
+constexpr double kDown = 1.0 - 0x1p-40;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr int kPowerSteps = 8;
+
+void transpose(const Square& from, Square& to, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      to[j][i] = from[i][j];
+    }
+  }
+}
+
+void set_all(Square& m, int n, double value) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      m[i][j] = value;
+    }
+  }
+}
+
+// Sets `weights` to powers of two that make the column sums of
+// W^-1 |R| W small: the reciprocals of a left Perron vector of |R|.
+void perron_weights(const Square& bound, int n, double* weights) {
+  double y[MAX_DIM];
+  for (int k = 0; k < n; ++k) {
+    y[k] = 1.0;
+  }
+  for (int step = 0; step < kPowerSteps; ++step) {
+    double next[MAX_DIM];
+    double largest = 0.0;
+    for (int j = 0; j < n; ++j) {
+      next[j] = 0.0;
+      for (int k = 0; k < n; ++k) {
+        next[j] += y[k] * bound[k][j];
+      }
+      largest = next[j] > largest ? next[j] : largest;
+    }
+    if (!(largest > 0.0) || !std::isfinite(largest)) {
+      break;
+    }
+    for (int j = 0; j < n; ++j) {
+      // A floor keeps every weight positive and the scaling bounded.
+      y[j] = next[j] / largest + 0x1p-600;
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    int exponent = 0;
+    (void)std::frexp(y[k], &exponent);
+    weights[k] = std::ldexp(1.0, -exponent);
+  }
+}
+
+// Sets `term` to the bound of |Delta R| elementwise under the weights, from
+// bounds of |X R| and of |R|; false where ||R~||_1 is not below 1.
+bool second_order_bound(const Square& product_bound, const Square& bound, const double* weights,
+                        int n, Square& term) {
+  double columns[MAX_DIM];
+  double norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    for (int k = 0; k < n; ++k) {
+      column += bound[k][j] * (weights[j] / weights[k]);
+    }
+    columns[j] = column * kUp;
+    norm = columns[j] > norm || std::isnan(columns[j]) ? columns[j] : norm;
+  }
+  if (!(norm < 1.0)) {
+    return false;
+  }
+  const double room = (1.0 - norm) * kDown;
+  for (int i = 0; i < n; ++i) {
+    double largest = 0.0;
+    for (int j = 0; j < n; ++j) {
+      const double weighted = product_bound[i][j] * weights[j];
+      largest = weighted > largest ? weighted : largest;
+    }
+    const double mu = largest / room * kUp;
+    for (int j = 0; j < n; ++j) {
+      term[i][j] = mu * columns[j] / weights[j] * kUp;
+    }
+  }
+  return true;
+}
+
+bool enclose_right(const Square& x, const Square& residual, const Square& residual_error, int n,
+                   InverseEnclosure& enclosure) {
+  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  Square product_bound;                                       // of |X R| elementwise
+  Square product_error;                                       // of |X R - Z|
+  Square bound;                                               // of |R|
+  for (int i = 0; i < n; ++i) {
+    double z[MAX_DIM] = {};
+    double error[MAX_DIM] = {};
+    for (int k = 0; k < n; ++k) {
+      const double x_ik = x[i][k];
+      for (int j = 0; j < n; ++j) {
+        z[j] += x_ik * residual[k][j];
+        error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      product_error[i][j] = error[j] * kUp;
+      product_bound[i][j] = (std::fabs(z[j]) + product_error[i][j]) * kUp;
+      bound[i][j] = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;
+      // The centre X - Z, exactly, as a sum (Knuth's TwoSum).
+      const double sum = x[i][j] - z[j];
+      const double back = sum - x[i][j];
+      enclosure.hi[i][j] = sum;
+      enclosure.lo[i][j] = (x[i][j] - (sum - back)) + (-z[j] - back);
+      if (!std::isfinite(product_bound[i][j]) || !std::isfinite(bound[i][j])) {
+        return false;
+      }
+    }
+  }
+  double ones[MAX_DIM];
+  double weights[MAX_DIM];
+  for (int k = 0; k < n; ++k) {
+    ones[k] = 1.0;
+  }
+  perron_weights(bound, n, weights);
+  Square plain;
+  Square scaled;
+  const bool plain_proves = second_order_bound(product_bound, bound, ones, n, plain);
+  const bool scaled_proves = second_order_bound(product_bound, bound, weights, n, scaled);
+  if (!plain_proves && !scaled_proves) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const double term = !plain_proves                ? scaled[i][j]
+                          : !scaled_proves             ? plain[i][j]
+                          : scaled[i][j] < plain[i][j] ? scaled[i][j]
+                                                       : plain[i][j];
+      enclosure.radius[i][j] = (product_error[i][j] + term) * kUp;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error, int n,
+                     ResidualSide side, InverseEnclosure& enclosure) {
+  bool proved = false;
+  if (side == ResidualSide::kRight) {
+    proved = enclose_right(x, residual, residual_error, n, enclosure);
+  } else {
+    Square x_t;
+    Square residual_t;
+    Square error_t;
+    transpose(x, x_t, n);
+    transpose(residual, residual_t, n);
+    transpose(residual_error, error_t, n);
+    InverseEnclosure transposed;
+    proved = enclose_right(x_t, residual_t, error_t, n, transposed);
+    transpose(transposed.hi, enclosure.hi, n);
+    transpose(transposed.lo, enclosure.lo, n);
+    transpose(transposed.radius, enclosure.radius, n);
+  }
+  if (!proved) {
+    set_all(enclosure.radius, n, kInfinity);
+  }
+  return proved;
+}
+
+double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n) {
+  if (n <= 0) {
+    return 0.0;
+  }
+  double error = 0.0;  // of ||X - T^-1||_1
+  double x_norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    double x_column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double value = static_cast<double>(x[i][j]);
+      column += (std::fabs(value - enclosure.hi[i][j]) + std::fabs(enclosure.lo[i][j])) * kUp +
+                enclosure.radius[i][j];
+      x_column += std::fabs(value);
+    }
+    error = column > error || std::isnan(column) ? column : error;
+    x_norm = x_column > x_norm ? x_column : x_norm;
+  }
+  error *= kUp;
+  const double inverse_norm_below = (x_norm * kDown - error) * kDown;
+  if (!(inverse_norm_below > 0.0) || !std::isfinite(error)) {
+    return kInfinity;
+  }
+  return error / inverse_norm_below * kUp;
+}

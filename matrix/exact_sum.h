@@ -1,0 +1,39 @@
+#ifndef MATINV_MATRIX_EXACT_SUM_H
+#define MATINV_MATRIX_EXACT_SUM_H
+
+// A sum of doubles kept exactly as a nonoverlapping expansion (Shewchuk,
+// "Adaptive Precision Floating-Point Arithmetic", Grow-Expansion), of at
+// most kTerms terms: its sign is that of its largest nonzero component.
+// Exact in round-to-nearest without overflow; code that uses it must be
+// compiled without contraction into fused multiply-adds.
+class ExactSum {
+ public:
+  static constexpr int kTerms = 24;
+
+  void add(double term) {
+    double carry = term;
+    for (int i = 0; i < count_; ++i) {
+      const double sum = carry + components_[i];
+      const double back = sum - carry;
+      components_[i] = (carry - (sum - back)) + (components_[i] - back);
+      carry = sum;
+    }
+    components_[count_++] = carry;
+  }
+
+  // Returns -1, 0 or 1: the sign of the exact sum.
+  int sign() const {
+    for (int i = count_ - 1; i >= 0; --i) {
+      if (components_[i] != 0.0) {
+        return components_[i] > 0.0 ? 1 : -1;
+      }
+    }
+    return 0;
+  }
+
+ private:
+  double components_[kTerms] = {};
+  int count_ = 0;
+};
+
+#endif  // MATINV_MATRIX_EXACT_SUM_H
