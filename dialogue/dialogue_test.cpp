@@ -625,6 +625,47 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   }
 }
 
+TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
+  // Each line's figures are checked against the exact inverse elsewhere;
+  // here, the words: up to three elements named with their right digits,
+  // more counted, the undecided explained, and silence where every digit
+  // is proved.
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string expected_err;
+  };
+  const std::vector<Case> cases = {
+      {"one", "4\n8 4 1 8\n-7 6 6 8\n1 1 -2 -4\n6 -1 -5 -7\n",
+       "matinv: note: inverse[3,3] prints -72.572; the exact inverse of A as typed has -72.571\n"},
+      {"two", "4\n7 -6 -9 7\n-8 -4 5 -8\n-3 9 -9 8\n-7 1 5 -6\n",
+       "matinv: note: inverse[1,2] and inverse[4,4] print -2.808 and -12.925; the exact inverse "
+       "of A as typed has -2.809 and -12.926\n"},
+      {"three", "5\n-1 8 7 -6 -4\n8 5 -8 6 -9\n6 -1 7 1 1\n2 -5 8 -1 6\n1 2 0 4 -3\n",
+       "matinv: note: inverse[2,4], inverse[4,4] and inverse[5,3] print 39.605, 11.586 and "
+       "-39.086; the exact inverse of A as typed has 39.606, 11.587 and -39.087\n"},
+      {"many", "4\n0 -7 0 1\n4 4 -7 -7\n0 -7 -4 -8\n-6 7 4 -6\n",
+       "matinv: note: 12 of the 16 printed elements of the inverse differ from the exact "
+       "inverse of A as typed, by up to 0.005 (inverse[1,1] prints 455.005 for 455.000); "
+       "condition number about 2.8e+04\n"},
+      {"a tie binary cannot hold", "1\n2000\n",
+       "matinv: note: the digits of inverse[1,1] could not be proved: it is 0.000 or 0.001 to "
+       "three decimals, and its exact value is too near 0.0005 to tell which\n"},
+      {"beyond a double's third decimal",
+       "2\n-2.39943083e+11 0.127740929\n-63.9255312 2.69734166e-11\n",
+       "matinv: note: the digits of inverse[2,2] could not be proved: it is too large for a "
+       "double to carry its third decimal\n"},
+      {"a tie binary holds", "1\n16\n", ""},
+      {"every digit right", "2\n4 7\n2 6\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
+  }
+}
+
 TEST(DialogueTest, WarningLeavesStandardOutputAsItIs) {
   const Outcome outcome = run("3\n1 2 3\n4 5 6\n7 8 9\n");
   EXPECT_EQ(

@@ -61,7 +61,7 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
                   const InverseProof& proof, DigitReport& report) {
   report = {};
   report.elements = n > 0 ? n * n : 0;
-  Thousandths cells[MAX_DIM][MAX_DIM];
+  Thousandths(&cells)[MAX_DIM][MAX_DIM] = report.cells;
   bool undecided = false;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
@@ -88,7 +88,7 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
     const int i = index / n;
     const int j = index % n;
     const std::optional<std::int64_t> printed = printed_thousandths(inverse[i][j]);
-    Thousandths cell = cells[i][j];
+    Thousandths& cell = cells[i][j];
     if (cell.kind != Thousandths::kOne && printed.has_value()) {
       cell = exact_cell(a, inverse, n, typed, i, j).value_or(cell);
     }

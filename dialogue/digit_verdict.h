@@ -28,6 +28,8 @@ struct DigitReport {
   };
   static constexpr int kNamed = 3;
 
+  // What is proved of each element's thousandths.
+  Thousandths cells[MAX_DIM][MAX_DIM];
   int elements = 0;
   int proved_by_float = 0;    // by the float inverse's residuals
   int proved_by_refined = 0;  // by the refined inverse's

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "digit_verdict.h"
+#include "error_bound.h"
 #include "exact_inverse.h"
 #include "matrix.h"
 #include "number_scanner.h"
@@ -39,6 +41,29 @@ Decimal decimal_of(const std::string& text) {
   }
   decimal.digits = negative ? -decimal.digits : decimal.digits;
   return decimal;
+}
+
+// The matrix the rows of decimal texts denote, as integers times
+// 10^-decimals.
+Integers integers_of_text(const std::vector<std::vector<std::string>>& rows, int& decimals) {
+  decimals = 0;
+  for (const auto& row : rows) {
+    for (const std::string& text : row) {
+      decimals = std::max(decimals, decimal_of(text).decimals);
+    }
+  }
+  Integers integers;
+  for (const auto& row : rows) {
+    integers.emplace_back();
+    for (const std::string& text : row) {
+      Decimal decimal = decimal_of(text);
+      for (; decimal.decimals < decimals; ++decimal.decimals) {
+        decimal.digits *= 10;
+      }
+      integers.back().push_back(decimal.digits);
+    }
+  }
+  return integers;
 }
 
 // The exact inverse of the matrix the rows of decimal texts denote.
@@ -167,6 +192,91 @@ TEST(TypedBoundTest, IsTheStoredBoundWhereEveryElementIsExact) {
   EXPECT_FALSE(run->typed.deviation().any_inexact);
   EXPECT_EQ(inverse_error_bound(run->a, run->inverse, run->n, &run->typed.deviation()),
             inverse_error_bound(run->a, run->inverse, run->n));
+}
+
+using Thousandths2 = std::vector<std::vector<std::int64_t>>;
+
+TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
+  // Each element's proved thousandths must be those of the exact inverse of
+  // the text, rounded with ties to even; an element not proved must be one
+  // of the two said, where two are said.
+  struct Case {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+    int differing;  // printed elements proved to differ
+    int undecided;
+    Thousandths2 exact = {};  // where the rows are beyond 128-bit integers
+  };
+  const std::vector<Case> cases = {
+      {"a matrix of integers",
+       {{"0", "-7", "0", "1"},
+        {"4", "4", "-7", "-7"},
+        {"0", "-7", "-4", "-8"},
+        {"-6", "7", "4", "-6"}},
+       12,
+       0},
+      {"five by five",
+       {{"7", "7", "2", "1", "-3"},
+        {"4", "-4", "9", "-5", "-9"},
+        {"3", "-4", "6", "8", "1"},
+        {"1", "-4", "0", "0", "-5"},
+        {"-3", "9", "4", "-7", "9"}},
+       16,
+       0},
+      {"one element differs",
+       {{"8", "4", "1", "8"},
+        {"-7", "6", "6", "8"},
+        {"1", "1", "-2", "-4"},
+        {"6", "-1", "-5", "-7"}},
+       1,
+       0},
+      {"two decimals",
+       {{"0.25", "1.5", "-2.75"}, {"3.75", "-2.12", "0.5"}, {"1.01", "0.33", "4.5"}},
+       0,
+       0},
+      {"seven digits", {{"1.234567", "2.345678"}, {"3.456789", "4.567891"}}, 0, 0},
+      {"nine digits, no digit right",
+       {{"0.241877362", "0.220334977"}, {"-0.157019898", "-0.143035188"}},
+       4,
+       0},
+      {"every digit right", {{"4", "7"}, {"2", "6"}}, 0, 0},
+      // 1/16 is a tie that binary holds, decided by an exact column; 1/2000
+      // one that it cannot hold.
+      {"a tie binary holds", {{"16"}}, 0, 0},
+      {"a tie binary cannot hold", {{"2000"}}, 0, 1},
+      // Scaled: the exact thousandths from rational arithmetic; the last
+      // element is beyond what a double carries.
+      {"scaled",
+       {{"-239943083000", "0.127740929"}, {"-63.9255312", "0.0000000000269734166"}},
+       0,
+       1,
+       {{0, -75}, {37740, -141657790722204}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<Typed> run = read_and_invert(c.rows);
+    int decimals = 0;
+    const Integers integers = integers_of_text(c.rows, decimals);
+    const Thousandths2 exact = c.exact.empty() ? exact_thousandths(integers, decimals) : c.exact;
+    auto proof = std::make_unique<InverseProof>();
+    auto report = std::make_unique<DigitReport>();
+    prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
+    judge_digits(run->a, run->inverse, run->n, run->typed, *proof, *report);
+    for (int i = 0; i < run->n; ++i) {
+      for (int j = 0; j < run->n; ++j) {
+        SCOPED_TRACE(testing::Message() << "element " << i + 1 << "," << j + 1);
+        const std::int64_t truth = exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+        const Thousandths& cell = report->cells[i][j];
+        if (cell.kind == Thousandths::kOne) {
+          EXPECT_EQ(cell.value, truth);
+        } else if (cell.kind == Thousandths::kTwo) {
+          EXPECT_TRUE(truth == cell.value || truth == cell.value + 1) << cell.value;
+        }
+      }
+    }
+    EXPECT_EQ(report->differing, c.differing);
+    EXPECT_EQ(report->undecided, c.undecided);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exact_inverse.h"
+#include "refined_inverse.h"
 #include "test_matrices.h"
 
 namespace {
@@ -166,6 +168,104 @@ TEST(InverseErrorBoundTest, GivesNoBoundWhereNoneCanBeProved) {
   for (const ResidualSide side : {ResidualSide::kRight, ResidualSide::kLeft}) {
     EXPECT_EQ(residual_error_bound(two, nan_inverse, 2, nullptr, side), kNoBound);
     EXPECT_EQ(residual_error_bound(nan_two, two_inverse, 2, nullptr, side), kNoBound);
+  }
+}
+
+// The rows of the cases of the enclosures' tests.
+struct EnclosureCase {
+  std::string name;
+  Rows a;
+};
+
+const std::vector<EnclosureCase>& enclosure_cases() {
+  static const std::vector<EnclosureCase> cases = {
+      {"documented example", {{4, 7}, {2, 6}}},
+      {"Hilbert of order 4", hilbert(4)},
+      {"inaccurate",
+       {{0.0122111719F, -0.0509612635F, -0.0996884927F},
+        {-0.0614075996F, 0.27431196F, 0.534850717F},
+        {0.0804123282F, -0.35806489F, -0.698252678F}}},
+      {"no digit right", {{0.241877362F, 0.220334977F}, {-0.157019898F, -0.143035188F}}},
+      // Graded: its residuals prove something only under scaling.
+      {"graded",
+       {{0.000297195278F, 0.000992864254F, -0.000935978605F},
+        {-9.59608468e-25F, -1.99042746e-25F, -6.12857557e-25F},
+        {-1.25337308e+17F, -3.22200909e+16F, 2.71396664e+17F}}},
+  };
+  return cases;
+}
+
+// Whether every element of `exact` lies within the enclosure, allowing for
+// long double's own rounding of the exact inverse.
+testing::AssertionResult encloses(const InverseEnclosure& enclosure, const Exact& exact) {
+  const std::size_t n = exact.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const long double centre = static_cast<long double>(enclosure.hi[i][j]) +
+                                 static_cast<long double>(enclosure.lo[i][j]);
+      const long double distance = std::fabs(exact[i][j] - centre);
+      if (distance >
+          static_cast<long double>(enclosure.radius[i][j]) + std::fabs(exact[i][j]) * 0x1p-62L) {
+        return testing::AssertionFailure()
+               << "element " << i + 1 << "," << j + 1 << " is " << static_cast<double>(distance)
+               << " from the centre, radius " << enclosure.radius[i][j];
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(InverseEnclosureTest, EnclosesEveryElementOfTheExactInverse) {
+  for (const EnclosureCase& c : enclosure_cases()) {
+    SCOPED_TRACE(c.name);
+    if (c.name == "graded") {
+      continue;  // too wide for the exact inverse in 128-bit integers
+    }
+    Matrix a{};
+    Matrix inverse{};
+    const int n = invert(c.a, a, inverse);
+    const Exact exact = exact_inverse_of_floats(c.a);
+    auto proof = std::make_unique<InverseProof>();
+    prove_inverse(a, inverse, n, nullptr, *proof);
+    auto refined = std::make_unique<InverseEnclosure>();
+    EXPECT_TRUE(enclose_refined_inverse(a, n, nullptr, *refined));
+    EXPECT_TRUE(encloses(proof->enclosure[0], exact)) << "right";
+    EXPECT_TRUE(encloses(proof->enclosure[1], exact)) << "left";
+    EXPECT_TRUE(encloses(*refined, exact)) << "refined";
+    // The refined inverse's enclosure is far the narrower.
+    EXPECT_LT(refined->radius[0][0], 1e-12 * std::fabs(static_cast<double>(exact[0][0])));
+  }
+}
+
+TEST(InverseEnclosureTest, GivesTheSameBitsInEveryBuild) {
+  // Any change to the enclosures' arithmetic shows here: the radius of
+  // element (1,1) from each residual of the float inverse, and from the
+  // refined inverse's.
+  struct Pinned {
+    double right;
+    double left;
+    double refined;
+  };
+  const std::vector<Pinned> pinned = {
+      {0x1.8e14808e6d13dp-48, 0x1.a0a3e39ac1e3ap-47, 0x1.b00000000436ap-103},
+      {0x1.c6a9065e1b1ffp-30, 0x1.d618967e2c02cp-26, 0x1.c923e3e0eaa17p-88},
+      {0x1.9dd19fdc64007p+5, 0x1.9f6af04f37deep+5, 0x1.40a819ed47b1dp-67},
+      {0x1.1810b38482e85p+24, 0x1.cc12e12184429p+23, 0x1.181feec7820c4p-53},
+      {0x1.4f58163b749a5p-31, 0x1.26d5e2c66ef37p-26, 0x1.66f0bf8c4282fp-95},
+  };
+  for (std::size_t k = 0; k < pinned.size(); ++k) {
+    const EnclosureCase& c = enclosure_cases()[k];
+    SCOPED_TRACE(c.name);
+    Matrix a{};
+    Matrix inverse{};
+    const int n = invert(c.a, a, inverse);
+    auto proof = std::make_unique<InverseProof>();
+    prove_inverse(a, inverse, n, nullptr, *proof);
+    auto refined = std::make_unique<InverseEnclosure>();
+    (void)enclose_refined_inverse(a, n, nullptr, *refined);
+    EXPECT_EQ(proof->enclosure[0].radius[0][0], pinned[k].right);
+    EXPECT_EQ(proof->enclosure[1].radius[0][0], pinned[k].left);
+    EXPECT_EQ(refined->radius[0][0], pinned[k].refined);
   }
 }
 

@@ -127,6 +127,16 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
                 static_cast<long double>(deviation.difference_error) + std::fabs(text) * 0x1p-63L);
       EXPECT_LE(deviation.difference_error,
                 std::fabs(static_cast<double>(text)) * 0x1p-52 + 0x1p-1073);
+      // The same to about 106 bits: within long double's reach, the sum
+      // encloses the difference too, and a short decimal's error is far
+      // below a double's.
+      const long double fine = static_cast<long double>(deviation.difference) +
+                               static_cast<long double>(deviation.difference_low);
+      EXPECT_LE(std::fabs(truth - fine),
+                static_cast<long double>(deviation.fine_error) + std::fabs(text) * 0x1p-63L);
+      if (c.text.size() <= 20) {
+        EXPECT_LE(deviation.fine_error, std::fabs(static_cast<double>(text)) * 0x1p-95 + 0x1p-1073);
+      }
     }
   }
 }

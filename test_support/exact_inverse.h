@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "matrix.h"
@@ -56,6 +57,50 @@ inline Exact exact_inverse(const Integers& integers, long double unit) {
     }
   }
   return inverse;
+}
+
+// Returns the inverse of the matrix `integers` times 10^-decimals, each
+// element rounded to thousandths, ties to even, exactly: from the adjugate
+// and the determinant in 128-bit integers, which must not overflow.
+inline std::vector<std::vector<std::int64_t>> exact_thousandths(const Integers& integers,
+                                                                int decimals) {
+  const std::size_t n = integers.size();
+  const Int128 det = determinant(integers);
+  Int128 scale = 1000;
+  for (int i = 0; i < decimals; ++i) {
+    scale *= 10;
+  }
+  std::vector<std::vector<std::int64_t>> result(n, std::vector<std::int64_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      Integers minor;
+      for (std::size_t r = 0; r < n; ++r) {
+        if (r != j) {
+          minor.emplace_back(integers[r]);
+          minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(i));
+        }
+      }
+      const Int128 cofactor = ((i + j) % 2 == 0 ? 1 : -1) * (n == 1 ? 1 : determinant(minor));
+      // cofactor * scale / det, rounded to nearest, ties to even.
+      Int128 numerator = cofactor * scale;
+      Int128 denominator = det;
+      if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+      }
+      Int128 quotient = numerator / denominator;
+      Int128 remainder = numerator % denominator;
+      if (remainder < 0) {
+        --quotient;
+        remainder += denominator;
+      }
+      if (2 * remainder > denominator || (2 * remainder == denominator && quotient % 2 != 0)) {
+        ++quotient;
+      }
+      result[i][j] = static_cast<std::int64_t>(quotient);
+    }
+  }
+  return result;
 }
 
 inline long double norm_1(const Exact& m) {
