@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "digit_audit.h"
 #include "error_bound.h"
 #include "lapack.h"
 #include "matrix.h"
@@ -651,5 +652,6 @@ int main(int argc, char** argv) {
   const int below = print_bound_check(samples);
   const int misses = print_summary(samples);
   const int typed_failures = print_typed_rules(typed);
-  return below == 0 && misses == 0 && typed_failures == 0 ? 0 : 1;
+  const int false_claims = audit_digits(options.per_size);
+  return below == 0 && misses == 0 && typed_failures == 0 && false_claims == 0 ? 0 : 1;
 }

@@ -43,16 +43,22 @@ void note_difference(DigitReport& report, int index, std::int64_t printed, std::
   ++report.differing;
 }
 
-// A tie that binary holds is told only from an exact value: the float
-// inverse's element itself, where its row or column is exactly A^-1's and
-// A is the matrix as typed.
-std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, int n,
-                                      const TypedMatrixRecord& typed, int i, int j) {
-  if (typed.deviation().any_inexact ||
-      (!column_is_exact(a, inverse, n, j) && !row_is_exact(a, inverse, n, i))) {
+// A tie that binary holds is told only from an exact value: an element of
+// the float inverse or of the refined one (where computed), whose row or
+// column is exactly A^-1's, A being the matrix as typed.
+std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, const Square* refined,
+                                      int n, const TypedMatrixRecord& typed, int i, int j) {
+  if (typed.deviation().any_inexact) {
     return std::nullopt;
   }
-  return round_to_thousandths(static_cast<double>(inverse[i][j]), 0.0, 0.0);
+  if (column_is_exact(a, inverse, n, j) || row_is_exact(a, inverse, n, i)) {
+    return round_to_thousandths(static_cast<double>(inverse[i][j]), 0.0, 0.0);
+  }
+  if (refined != nullptr &&
+      (column_is_exact(a, *refined, n, j) || row_is_exact(a, *refined, n, i))) {
+    return round_to_thousandths((*refined)[i][j], 0.0, 0.0);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -65,15 +71,21 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
   bool undecided = false;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      cells[i][j] = better(cell_of(proof.enclosure[0], i, j), cell_of(proof.enclosure[1], i, j));
+      cells[i][j] = cell_of(proof.enclosure[0], i, j);
+      if (cells[i][j].kind != Thousandths::kOne) {
+        cells[i][j] = better(cells[i][j], cell_of(proof.enclosure[1], i, j));
+      }
       report.proved_by_float += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
       undecided = undecided || cells[i][j].kind != Thousandths::kOne;
     }
   }
+  Square refined_inverse{};
   if (undecided) {
     InverseEnclosure refined;
+    MatrixDeviation fine;
+    typed.fine_deviation(fine);
     report.refined = true;
-    (void)enclose_refined_inverse(a, n, &typed.deviation(), refined);
+    (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);
     report.refined_bound = relative_error_bound(inverse, refined, n);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
@@ -90,7 +102,8 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
     const std::optional<std::int64_t> printed = printed_thousandths(inverse[i][j]);
     Thousandths& cell = cells[i][j];
     if (cell.kind != Thousandths::kOne && printed.has_value()) {
-      cell = exact_cell(a, inverse, n, typed, i, j).value_or(cell);
+      cell = exact_cell(a, inverse, report.refined ? &refined_inverse : nullptr, n, typed, i, j)
+                 .value_or(cell);
     }
     if (printed.has_value() && cell.kind == Thousandths::kOne) {
       if (cell.value != *printed) {
@@ -102,6 +115,17 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
       report.first_undecided = {index, cell, !printed.has_value()};
     }
   }
+}
+
+double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
+                             const DigitReport& digits) {
+  double bound = digits.refined ? digits.refined_bound : proof.bound[0];
+  for (int side = 0; side < 2; ++side) {
+    const double from_elements = relative_error_bound(inverse, proof.enclosure[side], n);
+    bound = proof.bound[side] < bound ? proof.bound[side] : bound;
+    bound = from_elements < bound ? from_elements : bound;
+  }
+  return bound;
 }
 
 namespace {

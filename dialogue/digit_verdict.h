@@ -50,6 +50,12 @@ struct DigitReport {
 void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   const InverseProof& proof, DigitReport& report);
 
+// Returns the smallest relative bound proved of the inverse's error in the
+// 1-norm: from each residual's norm, from its enclosure of every element,
+// and from the refined inverse's enclosure where it was computed.
+double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
+                             const DigitReport& digits);
+
 // Tells in one line each which printed elements differ from the exact
 // inverse, with the right digits, and which could not be proved (unless no
 // bound was proved at all, which a warning says); says nothing where every

@@ -16,6 +16,10 @@ class TypedMatrixRecord {
   void note(int i, int j, const NumberScanner& scanner, bool stored);
 
   const MatrixDeviation& deviation() const { return deviation_; }
+  // Sets `fine` to the deviation with every element's difference to about
+  // 106 bits, where its text allows (refine_deviation); costly, so only
+  // on demand.
+  void fine_deviation(MatrixDeviation& fine) const;
   // The text of an element whose stored value differs from it.
   const ReplyText& text(int i, int j) const { return texts_[i][j]; }
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
@@ -27,6 +31,7 @@ class TypedMatrixRecord {
   enum class HeldAs : unsigned char { kRounded, kInfinity, kZero };
 
   MatrixDeviation deviation_{};
+  TextDeviation text_deviations_[MAX_DIM][MAX_DIM];
   ReplyText texts_[MAX_DIM][MAX_DIM];
   HeldAs held_as_[MAX_DIM][MAX_DIM] = {};
 };

@@ -147,20 +147,6 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   write_diagnostic(out, err, line.finish());
 }
 
-// Returns the smallest relative bound proved of the inverse's error: from
-// each residual's norm, from its enclosure of every element, and from the
-// refined inverse's enclosure where it was computed.
-double proved_bound(const Matrix& inverse, int n, const InverseProof& proof,
-                    const DigitReport& digits) {
-  double bound = digits.refined ? digits.refined_bound : proof.bound[0];
-  for (int side = 0; side < 2; ++side) {
-    const double from_elements = relative_error_bound(inverse, proof.enclosure[side], n);
-    bound = proof.bound[side] < bound ? proof.bound[side] : bound;
-    bound = from_elements < bound ? from_elements : bound;
-  }
-  return bound;
-}
-
 }  // namespace
 
 void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
@@ -233,7 +219,7 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
   prove_inverse(a, inverse, n, &typed.deviation(), proof);
   DigitReport digits;
   judge_digits(a, inverse, n, typed, proof, digits);
-  const double bound = proved_bound(inverse, n, proof, digits);
+  const double bound = proved_relative_bound(inverse, n, proof, digits);
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {

@@ -1,7 +1,11 @@
 #include "enclosure.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include "avx2_clone.h"
 
 // From the right residual R = T X - I of an approximate inverse X:
 // Delta = T^-1 - X satisfies T Delta = -R, so Delta = -T^-1 R = -X R - Delta R.
@@ -78,9 +82,11 @@ void perron_weights(const Square& bound, int n, double* weights) {
     }
   }
   for (int k = 0; k < n; ++k) {
-    int exponent = 0;
-    (void)std::frexp(y[k], &exponent);
-    weights[k] = std::ldexp(1.0, -exponent);
+    // 1 / y rounded to a power of two, from y's exponent bits: y lies
+    // between 2^-600 and 2 (and not frexp, which would load the maths
+    // library).
+    const std::uint64_t exponent = std::bit_cast<std::uint64_t>(y[k]) >> 52;
+    weights[k] = std::bit_cast<double>((2 * std::uint64_t{0x3FF} - exponent) << 52);
   }
 }
 
@@ -116,6 +122,7 @@ bool second_order_bound(const Square& product_bound, const Square& bound, const 
   return true;
 }
 
+MATINV_AVX2_CLONE
 bool enclose_right(const Square& x, const Square& residual, const Square& residual_error, int n,
                    InverseEnclosure& enclosure) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
@@ -146,8 +153,8 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
       }
     }
   }
-  double ones[MAX_DIM];
-  double weights[MAX_DIM];
+  double ones[MAX_DIM] = {};
+  double weights[MAX_DIM] = {};
   for (int k = 0; k < n; ++k) {
     ones[k] = 1.0;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "avx2_clone.h"
+
 // The bound is proved from a residual (Rump's a-posteriori bound for an
 // approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
 // is invertible and T^-1 = X (I + R)^-1, so
@@ -68,6 +70,7 @@ struct alignas(64) Residual {
 };
 
 // R = T X - I (right) or L = X T - I (left), with T = A + D.
+MATINV_AVX2_CLONE
 void residual(const Matrix& a, const Matrix& x, int n, const MatrixDeviation* typed,
               ResidualSide side, Residual& r) {
   const bool right = side == ResidualSide::kRight;
@@ -122,6 +125,7 @@ double residual_norm(const Residual& r, int n) {
 }
 
 // Returns an upper bound of ||X R|| (right) or ||L X|| (left).
+MATINV_AVX2_CLONE
 double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   // fl(X R^) or fl(L^ X), summed i, k, j.

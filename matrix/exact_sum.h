@@ -8,7 +8,7 @@
 // compiled without contraction into fused multiply-adds.
 class ExactSum {
  public:
-  static constexpr int kTerms = 24;
+  static constexpr int kTerms = 48;
 
   void add(double term) {
     double carry = term;

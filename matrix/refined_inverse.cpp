@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "avx2_clone.h"
+
 // The residual R = T Y - I, T = A + D, is summed from terms that are exact
 // or nearly so:
 //   - a * y, float times double, is split exactly into a * y_high + a * y_low
@@ -119,6 +121,7 @@ bool invert_in_double(Square& t, int n, Square& y) {
 }
 
 // Sets `value` to R^ = fl(T Y - I) and `error` to a bound of |R - R^|.
+MATINV_AVX2_CLONE
 void accurate_residual(const Matrix& a, int n, const MatrixDeviation* typed, const Square& y,
                        Square& value, Square& error) {
   Split halves[MAX_DIM][MAX_DIM];
@@ -166,7 +169,7 @@ bool prove_nothing(int n, InverseEnclosure& enclosure) {
 }  // namespace
 
 bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* typed,
-                             InverseEnclosure& enclosure) {
+                             InverseEnclosure& enclosure, Square* refined) {
   typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
   Square t;
   Square y;
@@ -199,5 +202,12 @@ bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* type
     }
   }
   accurate_residual(a, n, typed, y, residual, residual_error);
+  if (refined != nullptr) {
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        (*refined)[i][j] = y[i][j];
+      }
+    }
+  }
   return enclose_inverse(y, residual, residual_error, n, ResidualSide::kRight, enclosure);
 }

@@ -11,8 +11,9 @@
 // A + D and refined by two steps of Y - Y R, with R = T Y - I computed from
 // error-free products and sums, and then by the residual of the final Y
 // (enclose_inverse). Every rounding is accounted for. Returns false, every
-// radius infinite, where it proves nothing. About 8 n^3 operations.
+// radius infinite, where it proves nothing. Where `refined` is not null, it
+// receives Y. About 8 n^3 operations.
 bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* typed,
-                             InverseEnclosure& enclosure);
+                             InverseEnclosure& enclosure, Square* refined = nullptr);
 
 #endif  // MATINV_MATRIX_REFINED_INVERSE_H

@@ -38,6 +38,11 @@ int sign_against(double hi, double lo, double radius_2000, int direction, std::i
 
 std::int64_t even_of(std::int64_t a, std::int64_t b) { return a % 2 == 0 ? a : b; }
 
+// Returns the integer nearest `x`, ties to even, for |x| < 2^51: the sum
+// with 1.5 * 2^52 keeps no fraction. (Not llround, which would load the
+// maths library.)
+double nearest_integer(double x) { return (x + 0x1.8p52) - 0x1.8p52; }
+
 }  // namespace
 
 Thousandths round_to_thousandths(double hi, double lo, double radius) {
@@ -55,7 +60,20 @@ Thousandths round_to_thousandths(double hi, double lo, double radius) {
   fold(hi);
   fold(lo);
   const double radius_2000 = radius * 2000.0 * (1.0 + 0x1p-51);
-  const auto nearest = static_cast<std::int64_t>(std::llround(hi * 1000.0));
+  const auto nearest = static_cast<std::int64_t>(nearest_integer(hi * 1000.0));
+  // Most intervals lie far inside a cell: t = fl(fl(hi + lo) 1000) is off
+  // from 1000 (hi + lo) by at most |t| 2^-51 (two roundings), and t - k is
+  // exact for the integer k nearest t; so the whole interval lies within
+  // half a thousandth of k where |t - k| + 1000 radius and that error,
+  // rounded up, stay below 0.5.
+  const double scaled = (hi + lo) * 1000.0;
+  const double near_integer = nearest_integer(scaled);
+  const double reach = (std::fabs(scaled - near_integer) + radius_2000 * 0.5 +
+                        std::fabs(scaled) * 0x1p-50 + 0x1p-1000) *
+                       (1.0 + 0x1p-50);
+  if (reach < 0.5) {
+    return {Thousandths::kOne, static_cast<std::int64_t>(near_integer)};
+  }
   for (std::int64_t k = nearest - 1; k <= nearest + 1; ++k) {
     // The interval above (2k - 1) / 2000 and below (2k + 1) / 2000.
     const int above = sign_against(hi, lo, radius_2000, -1, 2 * k - 1);

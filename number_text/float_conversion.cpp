@@ -19,6 +19,28 @@ constexpr std::uint64_t kFloatOddLimit = std::uint64_t{1} << 24;
 
 int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
+// Returns x * 2^power, rounded once where it falls below double's normal
+// range (as C's scalbn; not it, which would load the maths library).
+double scaled_by_two(double x, int power) {
+  if (power > 1023) {
+    x *= 0x1p1023;
+    power -= 1023;
+    if (power > 1023) {
+      x *= 0x1p1023;
+      power = std::min(power - 1023, 1023);
+    }
+  } else if (power < -1022) {
+    // Steps that keep x normal, so that only the last one rounds.
+    x *= 0x1p-969;  // 2^-1022 * 2^53
+    power += 969;
+    if (power < -1022) {
+      x *= 0x1p-969;
+      power = std::max(power + 969, -1022);
+    }
+  }
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(0x3FF + power) << 52);
+}
+
 // A nonnegative integer of up to kLimbs 32-bit limbs, least significant
 // first: just what the exact remainder of a decimal below needs. An
 // operation whose result would not fit sets `overflowed`.
@@ -69,22 +91,21 @@ class BigInteger {
     const BigInteger& smaller = negative ? *this : other;
     std::uint32_t difference[kLimbs] = {};
     std::int64_t borrow = 0;
-    for (int i = 0; i < kLimbs; ++i) {
+    const int used = larger.used_ > smaller.used_ ? larger.used_ : smaller.used_;
+    for (int i = 0; i < used; ++i) {
       const std::int64_t value =
           std::int64_t{larger.limbs_[i]} - std::int64_t{smaller.limbs_[i]} - borrow;
       borrow = value < 0 ? 1 : 0;
       difference[i] = static_cast<std::uint32_t>(value + (borrow << 32));
     }
     double result = 0.0;
-    for (int i = kLimbs - 1; i >= 0; --i) {
+    for (int i = used - 1; i >= 0; --i) {
       if (difference[i] != 0) {
-        // The two or three highest limbs: 64 bits at least below the top.
-        const double high = std::ldexp(static_cast<double>(difference[i]), 32 * i);
-        const double middle =
-            i > 0 ? std::ldexp(static_cast<double>(difference[i - 1]), 32 * (i - 1)) : 0.0;
-        const double low =
-            i > 1 ? std::ldexp(static_cast<double>(difference[i - 2]), 32 * (i - 2)) : 0.0;
-        result = high + (middle + low);
+        // The three highest limbs: 64 bits at least below the top.
+        const double middle = i > 0 ? static_cast<double>(difference[i - 1]) : 0.0;
+        const double low = i > 1 ? static_cast<double>(difference[i - 2]) : 0.0;
+        const double top = static_cast<double>(difference[i]) * 0x1p64 + (middle * 0x1p32 + low);
+        result = scaled_by_two(top, 32 * (i - 2));
         break;
       }
     }
@@ -118,7 +139,7 @@ class BigInteger {
   }
 
   bool less_than(const BigInteger& other) const {
-    for (int i = kLimbs - 1; i >= 0; --i) {
+    for (int i = (used_ > other.used_ ? used_ : other.used_) - 1; i >= 0; --i) {
       if (limbs_[i] != other.limbs_[i]) {
         return limbs_[i] < other.limbs_[i];
       }
@@ -138,11 +159,12 @@ bool remainder_after_double(std::uint64_t digits, std::int64_t power, double wid
   if (power < -120 || power > 60 || !(wide > 0.0)) {
     return false;
   }
-  int binary_exponent = 0;
-  const double fraction = std::frexp(wide, &binary_exponent);
-  // wide = whole * 2^shift, whole an integer below 2^53.
-  const auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const std::int64_t shift = binary_exponent - 53;
+  // wide = whole * 2^shift, whole an integer below 2^53, from its bits.
+  const auto bits = std::bit_cast<std::uint64_t>(wide);
+  const auto biased = static_cast<std::int64_t>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t whole = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const std::int64_t shift = biased == 0 ? -1074 : biased - 1075;
   BigInteger text(digits);
   BigInteger binary(whole);
   double scale = 1.0;  // what the integers' difference is divided by
@@ -175,7 +197,7 @@ bool remainder_after_double(std::uint64_t digits, std::int64_t power, double wid
   // relative 2^-52 at most; the scaling by 2^two_power is exact unless the
   // result is below double's normal range.
   const double quotient = text.minus(binary) / scale;
-  remainder = std::ldexp(quotient, static_cast<int>(two_power));
+  remainder = scaled_by_two(quotient, static_cast<int>(two_power));
   error = std::fabs(remainder) * 0x1p-49 + 0x1p-1074;
   return true;
 }
@@ -197,7 +219,7 @@ float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& devia
   }
   if (negative) {
     deviation.difference = -deviation.difference;
-    deviation.difference_low = -deviation.difference_low;
+    deviation.negative = true;
     return -stored;
   }
   return stored;
@@ -316,13 +338,24 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
   const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
   deviation.fine_error = deviation.difference_error;
-  if (base_ == 10 && !sticky_ && kept_ <= 19) {
-    std::uint64_t digits = 0;
+  deviation.refinable = base_ == 10 && !sticky_ && kept_ <= 19;
+  if (deviation.refinable) {
     for (int i = 0; i < kept_; ++i) {
-      digits = digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
+      deviation.digits = deviation.digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
     }
-    (void)remainder_after_double(digits, exponent + scale_, wide, deviation.difference_low,
-                                 deviation.fine_error);
+    deviation.power = exponent + scale_;
+    deviation.wide = wide;
   }
   return deviation;
+}
+
+void refine_deviation(TextDeviation& deviation) {
+  if (!deviation.refinable) {
+    return;
+  }
+  double low = 0.0;
+  if (remainder_after_double(deviation.digits, deviation.power, deviation.wide, low,
+                             deviation.fine_error)) {
+    deviation.difference_low = deviation.negative ? -low : low;
+  }
 }

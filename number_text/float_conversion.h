@@ -13,13 +13,24 @@ struct TextDeviation {
   // far that double is from the exact difference. 0 where `exact`.
   double difference = 0.0;
   double difference_error = 0.0;
-  // The same to about 106 bits where the text allows (a decimal of at most
-  // 19 significant digits): the difference is difference + difference_low,
-  // off by at most fine_error. Elsewhere difference_low is 0 and fine_error
-  // is difference_error.
+  // The same to about 106 bits, found by refine_deviation only when asked
+  // for, where the text allows (a decimal of at most 19 significant
+  // digits): the difference is difference + difference_low, off by at most
+  // fine_error. Elsewhere difference_low is 0 and fine_error is
+  // difference_error.
   double difference_low = 0.0;
   double fine_error = 0.0;
+  // What refine_deviation needs: the text's magnitude as digits * 10^power,
+  // and its double, where `refinable`.
+  bool refinable = false;
+  bool negative = false;
+  std::uint64_t digits = 0;
+  std::int64_t power = 0;
+  double wide = 0.0;
 };
+
+// Sets the fine difference of an inexact text's deviation (see above).
+void refine_deviation(TextDeviation& deviation);
 
 // The significant digits of a number's mantissa, decimal or hexadecimal, as
 // a scanner meets them, and their conversion to float with the proof of how

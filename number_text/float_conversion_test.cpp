@@ -109,6 +109,7 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
     SCOPED_TRACE(c.text.substr(0, 40));
     TextDeviation deviation;
     const float value = converted(c.text, deviation);
+    refine_deviation(deviation);
     EXPECT_FALSE(deviation.exact);
     EXPECT_EQ(deviation.beyond_range, c.beyond_range);
     EXPECT_EQ(deviation.stored_as_zero, c.stored_as_zero);

@@ -1,0 +1,325 @@
+#include "digit_audit.h"
+
+#include <gmpxx.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "digit_verdict.h"
+#include "error_bound.h"
+#include "matrix.h"
+#include "number_scanner.h"
+#include "string_source.h"
+#include "thousandths.h"
+#include "typed_matrix_record.h"
+
+namespace {
+
+using Rational = mpq_class;
+using Rationals = std::vector<std::vector<Rational>>;
+
+// The exact value of a decimal text such as "-1.25e-3".
+Rational rational_of(const std::string& text) {
+  mpz_class digits = 0;
+  long exponent = 0;
+  bool negative = false;
+  bool point = false;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '-') {
+      negative = true;
+    } else if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      exponent -= point ? 1 : 0;
+    } else {
+      break;  // e or E
+    }
+  }
+  if (i < text.size()) {
+    exponent += std::stol(text.substr(i + 1));
+  }
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(exponent)));
+  Rational value = exponent >= 0 ? Rational(digits * power) : Rational(digits, power);
+  value.canonicalize();
+  return negative ? -value : value;
+}
+
+// The inverse by Gauss-Jordan elimination in rationals; false if singular.
+bool exact_inverse(Rationals m, Rationals& inverse) {
+  const std::size_t n = m.size();
+  inverse.assign(n, std::vector<Rational>(n, 0));
+  for (std::size_t i = 0; i < n; ++i) {
+    inverse[i][i] = 1;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t pivot = k;
+    while (pivot < n && m[pivot][k] == 0) {
+      ++pivot;
+    }
+    if (pivot == n) {
+      return false;
+    }
+    std::swap(m[k], m[pivot]);
+    std::swap(inverse[k], inverse[pivot]);
+    const Rational scale = 1 / m[k][k];
+    for (std::size_t j = 0; j < n; ++j) {
+      m[k][j] *= scale;
+      inverse[k][j] *= scale;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == k || m[i][k] == 0) {
+        continue;
+      }
+      const Rational factor = m[i][k];
+      for (std::size_t j = 0; j < n; ++j) {
+        m[i][j] -= factor * m[k][j];
+        inverse[i][j] -= factor * inverse[k][j];
+      }
+    }
+  }
+  return true;
+}
+
+// `value` rounded to thousandths, ties to even.
+long long exact_thousandths(const Rational& value) {
+  const Rational scaled = value * 1000;
+  mpz_class quotient;
+  mpz_class remainder;
+  mpz_fdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), scaled.get_num_mpz_t(),
+              scaled.get_den_mpz_t());
+  const int versus_half = cmp(2 * remainder, scaled.get_den());
+  if (versus_half > 0 || (versus_half == 0 && mpz_odd_p(quotient.get_mpz_t()) != 0)) {
+    ++quotient;
+  }
+  return quotient.get_si();
+}
+
+// Whether ||X - T^-1||_1 / ||T^-1||_1 exceeds `bound`, exactly.
+bool bound_below_error(const Matrix& x, const Rationals& exact, double bound) {
+  if (std::isinf(bound)) {
+    return false;
+  }
+  const std::size_t n = exact.size();
+  Rational error_norm = 0;
+  Rational exact_norm = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    Rational error_column = 0;
+    Rational exact_column = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Rational value(static_cast<double>(x[i][j]));
+      error_column += abs(value - exact[i][j]);
+      exact_column += abs(exact[i][j]);
+    }
+    error_norm = error_column > error_norm ? error_column : error_norm;
+    exact_norm = exact_column > exact_norm ? exact_column : exact_norm;
+  }
+  return error_norm > Rational(bound) * exact_norm;
+}
+
+struct Tally {
+  int runs = 0;
+  int elements = 0;
+  int by_float = 0;
+  int by_refined = 0;
+  int undecided = 0;
+  int wrong_runs = 0;      // runs with a printed digit that is not the exact one
+  int named_runs = 0;      // ... of which the program named one
+  int undecided_runs = 0;  // ... of which it said only that some were undecided
+  int false_claims = 0;
+};
+
+struct Run {
+  Matrix a{};
+  Matrix inverse{};
+  TypedMatrixRecord typed;
+  InverseProof proof;
+  DigitReport report;
+};
+
+// Reads, inverts and judges the matrix of `texts` as the program does, and
+// tallies its claims against the exact inverse.
+void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
+  auto run = std::make_unique<Run>();
+  std::string input;
+  for (const std::string& text : texts) {
+    input += text + " ";
+  }
+  StringSource source(input);
+  ByteReader reader(source);
+  NumberScanner scanner(reader);
+  Rationals typed(static_cast<std::size_t>(n), std::vector<Rational>(static_cast<std::size_t>(n)));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const Reply reply = scanner.read_float(run->a[i][j]);
+      run->typed.note(i, j, scanner, stored_a_number(reply));
+      typed[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          rational_of(texts[static_cast<std::size_t>(i * n + j)]);
+    }
+  }
+  Matrix work{};
+  copy_matrix(run->a, work, n);
+  Rationals exact;
+  if (!inverse_matrix(work, run->inverse, n) || !all_finite(run->inverse, n) ||
+      !all_finite(work, n) || !exact_inverse(typed, exact)) {
+    return;
+  }
+  prove_inverse(run->a, run->inverse, n, &run->typed.deviation(), run->proof);
+  judge_digits(run->a, run->inverse, n, run->typed, run->proof, run->report);
+  const DigitReport& report = run->report;
+  ++tally.runs;
+  tally.elements += report.elements;
+  tally.by_float += report.proved_by_float;
+  tally.by_refined += report.proved_by_refined;
+  tally.undecided += report.undecided;
+  bool wrong = false;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const long long truth =
+          exact_thousandths(exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+      const std::optional<std::int64_t> printed = printed_thousandths(run->inverse[i][j]);
+      wrong = wrong || !printed.has_value() || *printed != truth;
+      const Thousandths& cell = report.cells[i][j];
+      const bool false_claim =
+          (cell.kind == Thousandths::kOne && cell.value != truth) ||
+          (cell.kind == Thousandths::kTwo && truth != cell.value && truth != cell.value + 1);
+      if (false_claim) {
+        ++tally.false_claims;
+        std::printf("false claim: element %d,%d of a %dx%d matrix, %lld for %lld\n", i + 1, j + 1,
+                    n, n, static_cast<long long>(cell.value), truth);
+      }
+    }
+  }
+  if (bound_below_error(run->inverse, exact,
+                        proved_relative_bound(run->inverse, n, run->proof, report))) {
+    ++tally.false_claims;
+    std::printf("false claim: a bound below the error of a %dx%d matrix\n", n, n);
+  }
+  if (wrong) {
+    ++tally.wrong_runs;
+    tally.named_runs += report.differing > 0 ? 1 : 0;
+    tally.undecided_runs += report.differing == 0 ? 1 : 0;
+  }
+}
+
+// Writes `value` with `digits` significant digits, as a user would type it.
+std::string typed_text(double value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
+// A random matrix with singular values spread evenly in log scale from 1 to
+// 1/condition: orthogonal factors by Gram-Schmidt.
+std::vector<double> with_condition(int n, double condition, std::mt19937_64& generator) {
+  std::normal_distribution<double> normal;
+  const auto orthogonal = [&] {
+    std::vector<std::vector<double>> q(static_cast<std::size_t>(n),
+                                       std::vector<double>(static_cast<std::size_t>(n)));
+    for (auto& row : q) {
+      for (double& x : row) {
+        x = normal(generator);
+      }
+    }
+    for (std::size_t i = 0; i < q.size(); ++i) {
+      for (std::size_t k = 0; k < i; ++k) {
+        double dot = 0.0;
+        for (std::size_t j = 0; j < q.size(); ++j) {
+          dot += q[i][j] * q[k][j];
+        }
+        for (std::size_t j = 0; j < q.size(); ++j) {
+          q[i][j] -= dot * q[k][j];
+        }
+      }
+      double norm = 0.0;
+      for (const double x : q[i]) {
+        norm += x * x;
+      }
+      for (double& x : q[i]) {
+        x /= std::sqrt(norm);
+      }
+    }
+    return q;
+  };
+  const auto u = orthogonal();
+  const auto v = orthogonal();
+  std::vector<double> result(static_cast<std::size_t>(n * n), 0.0);
+  for (int k = 0; k < n; ++k) {
+    const double sigma = std::pow(condition, -static_cast<double>(k) / std::max(1, n - 1));
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        result[static_cast<std::size_t>(i * n + j)] +=
+            u[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] * sigma *
+            v[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
+      }
+    }
+  }
+  return result;
+}
+
+void print_tally(const char* corpus, const Tally& t) {
+  // The rest were ties that binary holds, told from an exact row or column.
+  const int by_exactness = t.elements - t.by_float - t.by_refined - t.undecided;
+  std::printf("%-34s %5d %8d %7d %7d %5d %9d %5d %5d %6d %5d\n", corpus, t.runs, t.elements,
+              t.by_float, t.by_refined, by_exactness, t.undecided, t.wrong_runs, t.named_runs,
+              t.undecided_runs, t.false_claims);
+}
+
+}  // namespace
+
+int audit_digits(int per_size) {
+  std::mt19937_64 generator(20261215);
+  std::printf(
+      "\ndigits of the inverse against the exact inverse of the typed text (rationals)\n"
+      "%-34s %5s %8s %7s %7s %5s %9s %5s %5s %6s %5s\n",
+      "corpus", "runs", "elements", "float", "refined", "exact", "undecided", "wrong", "named",
+      "unsure", "false");
+  int false_claims = 0;
+  const auto corpus = [&](const char* name, int lowest, int highest, auto make_text) {
+    Tally tally;
+    for (int n = lowest; n <= highest; ++n) {
+      for (int k = 0; k < per_size; ++k) {
+        std::vector<std::string> texts;
+        make_text(n, k, texts);
+        audit_one(texts, n, tally);
+      }
+    }
+    print_tally(name, tally);
+    false_claims += tally.false_claims;
+  };
+  std::uniform_int_distribution<int> small(-9, 9);
+  corpus("integers -9 to 9, n = 2 to 6", 2, 6, [&](int n, int, std::vector<std::string>& texts) {
+    for (int i = 0; i < n * n; ++i) {
+      texts.push_back(std::to_string(small(generator)));
+    }
+  });
+  std::uniform_int_distribution<int> hundredths(-999, 999);
+  corpus("two decimals, n = 2 to 6", 2, 6, [&](int n, int, std::vector<std::string>& texts) {
+    for (int i = 0; i < n * n; ++i) {
+      char text[16];
+      const int value = hundredths(generator);
+      std::snprintf(text, sizeof text, "%s%d.%02d", value < 0 ? "-" : "", std::abs(value) / 100,
+                    std::abs(value) % 100);
+      texts.push_back(text);
+    }
+  });
+  std::uniform_real_distribution<double> log_condition(1.0, 10.0);
+  corpus("3, 5, 7 digits, condition 1e1-1e10", 2, 20,
+         [&](int n, int k, std::vector<std::string>& texts) {
+           const std::vector<double> values =
+               with_condition(n, std::pow(10.0, log_condition(generator)), generator);
+           for (const double value : values) {
+             texts.push_back(typed_text(value * 10.0, 3 + 2 * (k % 3)));
+           }
+         });
+  return false_claims;
+}
