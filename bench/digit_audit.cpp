@@ -163,7 +163,8 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
       const Reply reply = scanner.read_float(run->a[i][j]);
       run->typed.note(i, j, scanner, stored_a_number(reply));
       typed[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-          rational_of(texts[static_cast<std::size_t>(i * n + j)]);
+          rational_of(texts[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) +
+                            static_cast<std::size_t>(j)]);
     }
   }
   Matrix work{};
@@ -257,7 +258,8 @@ std::vector<double> with_condition(int n, double condition, std::mt19937_64& gen
     const double sigma = std::pow(condition, -static_cast<double>(k) / std::max(1, n - 1));
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        result[static_cast<std::size_t>(i * n + j)] +=
+        result[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) +
+               static_cast<std::size_t>(j)] +=
             u[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] * sigma *
             v[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
       }

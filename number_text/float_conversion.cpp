@@ -65,7 +65,7 @@ class BigInteger {
   }
 
   void shift_left(std::int64_t bits) {
-    if (bits < 0 || bits > 32 * kLimbs) {
+    if (bits < 0 || bits > std::int64_t{32} * kLimbs) {
       overflowed = true;
       return;
     }
