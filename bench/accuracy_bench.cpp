@@ -37,6 +37,7 @@
 #include "number_scanner.h"
 #include "string_source.h"
 #include "typed_matrix_record.h"
+#include "typed_reading.h"
 #include "verdict.h"
 
 namespace {
@@ -479,23 +480,6 @@ std::string typed_text(double value, int digits) {
   char text[32];
   std::snprintf(text, sizeof text, "%.*g", digits, value);
   return text;
-}
-
-// Reads the texts as the program does, into A and the record of A as typed.
-void read_typed(const std::vector<std::string>& texts, int n, Matrix& a, TypedMatrixRecord& typed) {
-  std::string input;
-  for (const std::string& text : texts) {
-    input += text + " ";
-  }
-  StringSource source(input);
-  ByteReader reader(source);
-  NumberScanner scanner(reader);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const Reply reply = scanner.read_float(a[i][j]);
-      typed.note(i, j, scanner, stored_a_number(reply));
-    }
-  }
 }
 
 // Matrices of condition 10^2 to 10^8 typed with 3, 5 and 7 significant

@@ -14,10 +14,9 @@
 #include "digit_verdict.h"
 #include "error_bound.h"
 #include "matrix.h"
-#include "number_scanner.h"
-#include "string_source.h"
 #include "thousandths.h"
 #include "typed_matrix_record.h"
+#include "typed_reading.h"
 
 namespace {
 
@@ -150,22 +149,10 @@ struct Run {
 // tallies its claims against the exact inverse.
 void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
   auto run = std::make_unique<Run>();
-  std::string input;
-  for (const std::string& text : texts) {
-    input += text + " ";
-  }
-  StringSource source(input);
-  ByteReader reader(source);
-  NumberScanner scanner(reader);
+  read_typed(texts, n, run->a, run->typed);
   Rationals typed(static_cast<std::size_t>(n), std::vector<Rational>(static_cast<std::size_t>(n)));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const Reply reply = scanner.read_float(run->a[i][j]);
-      run->typed.note(i, j, scanner, stored_a_number(reply));
-      typed[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-          rational_of(texts[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) +
-                            static_cast<std::size_t>(j)]);
-    }
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    typed[k / typed.size()][k % typed.size()] = rational_of(texts[k]);
   }
   Matrix work{};
   copy_matrix(run->a, work, n);

@@ -135,4 +135,10 @@ inline void tell_output_error(std::FILE* out, std::FILE* err, int reason) {
   write_diagnostic(out, err, line.finish());
 }
 
+// Appends the name of the question a reply answered: "the dimension" for
+// an `index` below 0, else that of element `index` of A.
+inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
+  return index < 0 ? line << "the dimension" : element_name(line, index, n);
+}
+
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

@@ -51,13 +51,7 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n, std
     return false;
   }
   DiagnosticLine line;
-  line << "matinv: ";
-  if (index == kDimensionIndex) {
-    line << "the dimension";
-  } else {
-    element_name(line, index, n);
-  }
-  line << ": \"";
+  reply_name(line << "matinv: ", index, n) << ": \"";
   line.escaped(reply_quote(input)) << "\" is not a number; type it again";
   drop_rest_of_line(input);
   write_diagnostic(out, err, line.finish());

@@ -80,13 +80,7 @@ bool InputProblem::any_stored_from(int first) const {
 }
 
 void InputProblem::describe(int n, DiagnosticLine& line) const {
-  line << "matinv: ";
-  if (position_ == kDimension) {
-    line << "the dimension";
-  } else {
-    element_name(line, position_, n);
-  }
-  line << ": ";
+  reply_name(line << "matinv: ", position_, n) << ": ";
   describe_reply(line);
   describe_outcome(n, line);
 }

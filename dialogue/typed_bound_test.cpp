@@ -69,25 +69,10 @@ Integers integers_of_text(const std::vector<std::vector<std::string>>& rows, int
 // The exact inverse of the matrix the rows of decimal texts denote.
 Exact exact_inverse_of_text(const std::vector<std::vector<std::string>>& rows) {
   int decimals = 0;
-  for (const auto& row : rows) {
-    for (const std::string& text : row) {
-      decimals = std::max(decimals, decimal_of(text).decimals);
-    }
-  }
-  Integers integers;
+  const Integers integers = integers_of_text(rows, decimals);
   long double unit = 1.0L;
   for (int i = 0; i < decimals; ++i) {
     unit /= 10.0L;
-  }
-  for (const auto& row : rows) {
-    integers.emplace_back();
-    for (const std::string& text : row) {
-      Decimal decimal = decimal_of(text);
-      for (; decimal.decimals < decimals; ++decimal.decimals) {
-        decimal.digits *= 10;
-      }
-      integers.back().push_back(decimal.digits);
-    }
   }
   return exact_inverse(integers, unit);
 }

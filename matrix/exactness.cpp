@@ -4,7 +4,10 @@
 
 namespace {
 
-double product(float p, float q) { return static_cast<double>(p) * static_cast<double>(q); }
+// Adds p * q, two floats, to `sum`: exact in double.
+void add_product(ExactSum& sum, float p, float q) {
+  sum.add(static_cast<double>(p) * static_cast<double>(q));
+}
 
 // Adds a * y to `sum` exactly: y split into halves of at most 26 bits,
 // each of whose products with a float's 24 bits is exact.
@@ -15,60 +18,48 @@ void add_product(ExactSum& sum, float a, double y) {
   sum.add(static_cast<double>(a) * (y - high));
 }
 
+// Returns whether element (i, j) of A X - I (`column`) or X A - I is
+// exactly zero.
+template <typename Inverse>
+bool residual_is_zero(const Matrix& a, const Inverse& x, int n, int i, int j, bool column) {
+  ExactSum sum;
+  sum.add(i == j ? -1.0 : 0.0);
+  for (int k = 0; k < n; ++k) {
+    column ? add_product(sum, a[i][k], x[k][j]) : add_product(sum, a[k][j], x[i][k]);
+  }
+  return sum.sign() == 0;
+}
+
+template <typename Inverse>
+bool column_exact(const Matrix& a, const Inverse& x, int n, int j) {
+  for (int i = 0; i < n; ++i) {
+    if (!residual_is_zero(a, x, n, i, j, true)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Inverse>
+bool row_exact(const Matrix& a, const Inverse& x, int n, int i) {
+  for (int j = 0; j < n; ++j) {
+    if (!residual_is_zero(a, x, n, i, j, false)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool column_is_exact(const Matrix& a, const Matrix& x, int n, int j) {
-  for (int i = 0; i < n; ++i) {
-    ExactSum sum;
-    sum.add(i == j ? -1.0 : 0.0);
-    for (int k = 0; k < n; ++k) {
-      sum.add(product(a[i][k], x[k][j]));
-    }
-    if (sum.sign() != 0) {
-      return false;
-    }
-  }
-  return true;
+  return column_exact(a, x, n, j);
 }
 
-bool row_is_exact(const Matrix& a, const Matrix& x, int n, int i) {
-  for (int j = 0; j < n; ++j) {
-    ExactSum sum;
-    sum.add(i == j ? -1.0 : 0.0);
-    for (int k = 0; k < n; ++k) {
-      sum.add(product(x[i][k], a[k][j]));
-    }
-    if (sum.sign() != 0) {
-      return false;
-    }
-  }
-  return true;
-}
+bool row_is_exact(const Matrix& a, const Matrix& x, int n, int i) { return row_exact(a, x, n, i); }
 
 bool column_is_exact(const Matrix& a, const Square& y, int n, int j) {
-  for (int i = 0; i < n; ++i) {
-    ExactSum sum;
-    sum.add(i == j ? -1.0 : 0.0);
-    for (int k = 0; k < n; ++k) {
-      add_product(sum, a[i][k], y[k][j]);
-    }
-    if (sum.sign() != 0) {
-      return false;
-    }
-  }
-  return true;
+  return column_exact(a, y, n, j);
 }
 
-bool row_is_exact(const Matrix& a, const Square& y, int n, int i) {
-  for (int j = 0; j < n; ++j) {
-    ExactSum sum;
-    sum.add(i == j ? -1.0 : 0.0);
-    for (int k = 0; k < n; ++k) {
-      add_product(sum, a[k][j], y[i][k]);
-    }
-    if (sum.sign() != 0) {
-      return false;
-    }
-  }
-  return true;
-}
+bool row_is_exact(const Matrix& a, const Square& y, int n, int i) { return row_exact(a, y, n, i); }

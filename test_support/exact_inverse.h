@@ -36,6 +36,22 @@ inline Int128 determinant(const Integers& m) {
   return sum;
 }
 
+// Returns the cofactor of element (row, column) of `m`.
+inline Int128 cofactor(const Integers& m, std::size_t row, std::size_t column) {
+  const std::size_t n = m.size();
+  if (n == 1) {
+    return 1;
+  }
+  Integers minor;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (r != row) {
+      minor.emplace_back(m[r]);
+      minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(column));
+    }
+  }
+  return ((row + column) % 2 == 0 ? 1 : -1) * determinant(minor);
+}
+
 // Returns the inverse of the matrix `integers` times `unit`.
 inline Exact exact_inverse(const Integers& integers, long double unit) {
   const std::size_t n = integers.size();
@@ -45,15 +61,8 @@ inline Exact exact_inverse(const Integers& integers, long double unit) {
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
       // inverse[i][j] = cofactor(j, i) / det, over the unit.
-      Integers minor;
-      for (std::size_t r = 0; r < n; ++r) {
-        if (r != j) {
-          minor.emplace_back(integers[r]);
-          minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(i));
-        }
-      }
-      const Int128 cofactor = ((i + j) % 2 == 0 ? 1 : -1) * (n == 1 ? 1 : determinant(minor));
-      inverse[i][j] = static_cast<long double>(cofactor) / static_cast<long double>(det) / unit;
+      inverse[i][j] =
+          static_cast<long double>(cofactor(integers, j, i)) / static_cast<long double>(det) / unit;
     }
   }
   return inverse;
@@ -73,16 +82,8 @@ inline std::vector<std::vector<std::int64_t>> exact_thousandths(const Integers& 
   std::vector<std::vector<std::int64_t>> result(n, std::vector<std::int64_t>(n));
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 0; j < n; ++j) {
-      Integers minor;
-      for (std::size_t r = 0; r < n; ++r) {
-        if (r != j) {
-          minor.emplace_back(integers[r]);
-          minor.back().erase(minor.back().begin() + static_cast<std::ptrdiff_t>(i));
-        }
-      }
-      const Int128 cofactor = ((i + j) % 2 == 0 ? 1 : -1) * (n == 1 ? 1 : determinant(minor));
-      // cofactor * scale / det, rounded to nearest, ties to even.
-      Int128 numerator = cofactor * scale;
+      // cofactor(j, i) * scale / det, rounded to nearest, ties to even.
+      Int128 numerator = cofactor(integers, j, i) * scale;
       Int128 denominator = det;
       if (denominator < 0) {
         numerator = -numerator;
