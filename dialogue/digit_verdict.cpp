@@ -79,10 +79,10 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
       undecided = undecided || cells[i][j].kind != Thousandths::kOne;
     }
   }
-  Square refined_inverse{};
+  alignas(64) Square refined_inverse{};
   if (undecided) {
     InverseEnclosure refined;
-    MatrixDeviation fine;
+    alignas(64) MatrixDeviation fine;
     typed.fine_deviation(fine);
     report.refined = true;
     (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);

@@ -59,12 +59,12 @@ void set_all(Square& m, int n, double value) {
 // Sets `weights` to powers of two that make the column sums of
 // W^-1 |R| W small: the reciprocals of a left Perron vector of |R|.
 void perron_weights(const Square& bound, int n, double* weights) {
-  double y[MAX_DIM];
+  alignas(64) double y[MAX_DIM];
   for (int k = 0; k < n; ++k) {
     y[k] = 1.0;
   }
   for (int step = 0; step < kPowerSteps; ++step) {
-    double next[MAX_DIM];
+    alignas(64) double next[MAX_DIM];
     double largest = 0.0;
     for (int j = 0; j < n; ++j) {
       next[j] = 0.0;
@@ -94,7 +94,7 @@ void perron_weights(const Square& bound, int n, double* weights) {
 // bounds of |X R| and of |R|; false where ||R~||_1 is not below 1.
 bool second_order_bound(const Square& product_bound, const Square& bound, const double* weights,
                         int n, Square& term) {
-  double columns[MAX_DIM];
+  alignas(64) double columns[MAX_DIM];
   double norm = 0.0;
   for (int j = 0; j < n; ++j) {
     double column = 0.0;
@@ -126,12 +126,12 @@ MATINV_AVX2_CLONE
 bool enclose_right(const Square& x, const Square& residual, const Square& residual_error, int n,
                    InverseEnclosure& enclosure) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
-  Square product_bound;                                       // of |X R| elementwise
-  Square product_error;                                       // of |X R - Z|
-  Square bound;                                               // of |R|
+  alignas(64) Square product_bound;                           // of |X R| elementwise
+  alignas(64) Square product_error;                           // of |X R - Z|
+  alignas(64) Square bound;                                   // of |R|
   for (int i = 0; i < n; ++i) {
-    double z[MAX_DIM] = {};
-    double error[MAX_DIM] = {};
+    alignas(64) double z[MAX_DIM] = {};
+    alignas(64) double error[MAX_DIM] = {};
     for (int k = 0; k < n; ++k) {
       const double x_ik = x[i][k];
       for (int j = 0; j < n; ++j) {
@@ -153,14 +153,14 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
       }
     }
   }
-  double ones[MAX_DIM] = {};
-  double weights[MAX_DIM] = {};
+  alignas(64) double ones[MAX_DIM] = {};
+  alignas(64) double weights[MAX_DIM] = {};
   for (int k = 0; k < n; ++k) {
     ones[k] = 1.0;
   }
   perron_weights(bound, n, weights);
-  Square plain;
-  Square scaled;
+  alignas(64) Square plain;
+  alignas(64) Square scaled;
   const bool plain_proves = second_order_bound(product_bound, bound, ones, n, plain);
   const bool scaled_proves = second_order_bound(product_bound, bound, weights, n, scaled);
   if (!plain_proves && !scaled_proves) {
@@ -186,9 +186,9 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
   if (side == ResidualSide::kRight) {
     proved = enclose_right(x, residual, residual_error, n, enclosure);
   } else {
-    Square x_t;
-    Square residual_t;
-    Square error_t;
+    alignas(64) Square x_t;
+    alignas(64) Square residual_t;
+    alignas(64) Square error_t;
     transpose(x, x_t, n);
     transpose(residual, residual_t, n);
     transpose(residual_error, error_t, n);

@@ -13,7 +13,7 @@ using Square = double[MAX_DIM][MAX_DIM];
 // An enclosure of every element of T^-1, the exact inverse of the matrix as
 // typed: element (i, j) lies within radius[i][j] of hi[i][j] + lo[i][j]
 // (a sum kept unrounded). A radius of +infinity proves nothing.
-struct InverseEnclosure {
+struct alignas(64) InverseEnclosure {
   Square hi;
   Square lo;
   Square radius;

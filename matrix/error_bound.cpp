@@ -65,8 +65,8 @@ double widened(const Matrix& m, int i, int j) { return static_cast<double>(m[i][
 // widest vectors: GCC 12 at -O3 -march=native stored into its rows with
 // aligned vector moves without aligning it, and crashed.
 struct alignas(64) Residual {
-  Square value;
-  Square slack;
+  alignas(64) Square value;
+  alignas(64) Square slack;
 };
 
 // R = T X - I (right) or L = X T - I (left), with T = A + D.
@@ -129,7 +129,7 @@ MATINV_AVX2_CLONE
 double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   // fl(X R^) or fl(L^ X), summed i, k, j.
-  Square product;
+  alignas(64) Square product;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       product[i][j] = 0.0;
@@ -211,7 +211,7 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof) {
   assert(n <= MAX_DIM);
-  Square x;
+  alignas(64) Square x;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       x[i][j] = widened(inverse, i, j);

@@ -8,7 +8,7 @@
 // typed value minus the stored one, rounded to double, and a bound of how
 // far that double is from the exact difference. Kept apart from the
 // matrices, whose bits are the dialogue's.
-struct MatrixDeviation {
+struct alignas(64) MatrixDeviation {
   double difference[MAX_DIM][MAX_DIM];
   double error[MAX_DIM][MAX_DIM];
   // The same to about 106 bits, where the text allows: the difference is
@@ -45,7 +45,7 @@ double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
 // What both residuals prove of an inverse: per side (0 right, 1 left), the
 // relative bound of residual_error_bound and an enclosure of every element
 // of T^-1 (enclose_inverse), from the same residual.
-struct InverseProof {
+struct alignas(64) InverseProof {
   double bound[2];
   InverseEnclosure enclosure[2];
 };

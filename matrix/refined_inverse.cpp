@@ -124,7 +124,7 @@ bool invert_in_double(Square& t, int n, Square& y) {
 MATINV_AVX2_CLONE
 void accurate_residual(const Matrix& a, int n, const MatrixDeviation* typed, const Square& y,
                        Square& value, Square& error) {
-  Split halves[MAX_DIM][MAX_DIM];
+  alignas(64) Split halves[MAX_DIM][MAX_DIM];
   for (int k = 0; k < n; ++k) {
     for (int j = 0; j < n; ++j) {
       halves[k][j] = split(y[k][j]);
@@ -171,18 +171,18 @@ bool prove_nothing(int n, InverseEnclosure& enclosure) {
 bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* typed,
                              InverseEnclosure& enclosure, Square* refined) {
   typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
-  Square t;
-  Square y;
+  alignas(64) Square t;
+  alignas(64) Square y;
   typed_in_double(a, n, typed, t);
   if (!invert_in_double(t, n, y)) {
     return prove_nothing(n, enclosure);
   }
-  Square residual;
-  Square residual_error;
+  alignas(64) Square residual;
+  alignas(64) Square residual_error;
   for (int step = 0; step < kRefinements; ++step) {
     // Y := Y - Y R^, in double.
     accurate_residual(a, n, typed, y, residual, residual_error);
-    Square next;
+    alignas(64) Square next;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         double correction = 0.0;
