@@ -123,31 +123,29 @@ bool second_order_bound(const Square& product_bound, const Square& bound, const 
 }
 
 MATINV_AVX2_CLONE
-bool enclose_right(const Square& x, const Square& residual, const Square& residual_error, int n,
-                   InverseEnclosure& enclosure) {
+bool enclose_right(const Square& x, const Square& residual, const Square& residual_error,
+                   const Square& z, int n, InverseEnclosure& enclosure) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   alignas(64) Square product_bound;                           // of |X R| elementwise
   alignas(64) Square product_error;                           // of |X R - Z|
   alignas(64) Square bound;                                   // of |R|
   for (int i = 0; i < n; ++i) {
-    alignas(64) double z[MAX_DIM] = {};
     alignas(64) double error[MAX_DIM] = {};
     for (int k = 0; k < n; ++k) {
       const double x_ik = x[i][k];
       for (int j = 0; j < n; ++j) {
-        z[j] += x_ik * residual[k][j];
         error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
       }
     }
     for (int j = 0; j < n; ++j) {
       product_error[i][j] = error[j] * kUp;
-      product_bound[i][j] = (std::fabs(z[j]) + product_error[i][j]) * kUp;
+      product_bound[i][j] = (std::fabs(z[i][j]) + product_error[i][j]) * kUp;
       bound[i][j] = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;
       // The centre X - Z, exactly, as a sum (Knuth's TwoSum).
-      const double sum = x[i][j] - z[j];
+      const double sum = x[i][j] - z[i][j];
       const double back = sum - x[i][j];
       enclosure.hi[i][j] = sum;
-      enclosure.lo[i][j] = (x[i][j] - (sum - back)) + (-z[j] - back);
+      enclosure.lo[i][j] = (x[i][j] - (sum - back)) + (-z[i][j] - back);
       if (!std::isfinite(product_bound[i][j]) || !std::isfinite(bound[i][j])) {
         return false;
       }
@@ -180,20 +178,42 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
 
 }  // namespace
 
-bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error, int n,
-                     ResidualSide side, InverseEnclosure& enclosure) {
+MATINV_AVX2_CLONE
+void residual_product(const Square& x, const Square& residual, int n, ResidualSide side,
+                      Square& product) {
+  const bool right = side == ResidualSide::kRight;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      product[i][j] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+      const double left_ik = right ? x[i][k] : residual[i][k];
+      const Square& right_factor = right ? residual : x;
+      for (int j = 0; j < n; ++j) {
+        product[i][j] += left_ik * right_factor[k][j];
+      }
+    }
+  }
+}
+
+bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error,
+                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure) {
   bool proved = false;
   if (side == ResidualSide::kRight) {
-    proved = enclose_right(x, residual, residual_error, n, enclosure);
+    proved = enclose_right(x, residual, residual_error, product, n, enclosure);
   } else {
+    // fl(L^ X) transposed is fl(X^T L^T): the same products, in the same
+    // order.
     alignas(64) Square x_t;
     alignas(64) Square residual_t;
     alignas(64) Square error_t;
+    alignas(64) Square product_t;
     transpose(x, x_t, n);
     transpose(residual, residual_t, n);
     transpose(residual_error, error_t, n);
+    transpose(product, product_t, n);
     InverseEnclosure transposed;
-    proved = enclose_right(x_t, residual_t, error_t, n, transposed);
+    proved = enclose_right(x_t, residual_t, error_t, product_t, n, transposed);
     transpose(transposed.hi, enclosure.hi, n);
     transpose(transposed.lo, enclosure.lo, n);
     transpose(transposed.radius, enclosure.radius, n);

@@ -19,16 +19,22 @@ struct alignas(64) InverseEnclosure {
   Square radius;
 };
 
+// Sets `product` to Z = fl(X R^) (right) or fl(R^ X) (left), each element
+// summed in the order of k, for X = `x` and R^ = `residual`. n <= MAX_DIM.
+void residual_product(const Square& x, const Square& residual, int n, ResidualSide side,
+                      Square& product);
+
 // Encloses T^-1 from an approximate inverse `x` (X) and its residual of side
-// `side`, given as `residual` (R^, computed) and `residual_error` (a bound of
-// |R - R^| elementwise, R the exact residual). With Z = fl(X R^) (right) or
-// fl(R^ X) (left), T^-1 = X - Z - (X R - Z) - Delta R (right) where
-// Delta = T^-1 - X, and likewise on the left; the last term is bounded under
-// the diagonal scaling, by powers of two, that makes the residual smallest
-// (see enclosure.cpp). Every rounding is accounted for. Returns false, with
-// every radius infinite, where the residual proves nothing. n <= MAX_DIM.
-bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error, int n,
-                     ResidualSide side, InverseEnclosure& enclosure);
+// `side`, given as `residual` (R^, computed), `residual_error` (a bound of
+// |R - R^| elementwise, R the exact residual) and `product`, Z as
+// residual_product computes it. T^-1 = X - Z - (X R - Z) - Delta R (right)
+// where Delta = T^-1 - X, and likewise on the left; the last term is
+// bounded under the diagonal scaling, by powers of two, that makes the
+// residual smallest (see enclosure.cpp). Every rounding is accounted for.
+// Returns false, with every radius infinite, where the residual proves
+// nothing. n <= MAX_DIM.
+bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error,
+                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure);
 
 // Returns an upper bound of ||X - T^-1||_1 / ||T^-1||_1 from an enclosure of
 // T^-1, for the float matrix `x`; +infinity where it proves nothing.

@@ -124,24 +124,12 @@ double residual_norm(const Residual& r, int n) {
   return largest * kUp;
 }
 
-// Returns an upper bound of ||X R|| (right) or ||L X|| (left).
+// Returns an upper bound of ||X R|| (right) or ||L X|| (left), from
+// `product`, fl(X R^) or fl(L^ X) (residual_product).
 MATINV_AVX2_CLONE
-double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side) {
+double product_norm(const Residual& r, const Matrix& x, const Square& product, int n,
+                    ResidualSide side) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
-  // fl(X R^) or fl(L^ X), summed i, k, j.
-  alignas(64) Square product;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      product[i][j] = 0.0;
-    }
-    for (int k = 0; k < n; ++k) {
-      const double left = side == ResidualSide::kRight ? widened(x, i, k) : r.value[i][k];
-      for (int j = 0; j < n; ++j) {
-        const double right = side == ResidualSide::kRight ? r.value[k][j] : widened(x, k, j);
-        product[i][j] += left * right;
-      }
-    }
-  }
   // The error terms: right, column sums of |X| times (gamma |R^| + slack);
   // left, column sums of (gamma |L^| + slack) times |X|.
   double weight[MAX_DIM];
@@ -169,8 +157,9 @@ double product_norm(const Residual& r, const Matrix& x, int n, ResidualSide side
 }
 
 // Returns the relative bound in the 1-norm that residual `r` of side `side`
-// proves for `inverse`.
-double bound_from_residual(const Residual& r, const Matrix& inverse, int n, ResidualSide side) {
+// proves for `inverse`, whose product with the residual is `product`.
+double bound_from_residual(const Residual& r, const Matrix& inverse, const Square& product, int n,
+                           ResidualSide side) {
   const double r_norm = residual_norm(r, n);
   if (!(r_norm < 1.0)) {
     return kNoBound;  // also where a value is not finite
@@ -178,7 +167,7 @@ double bound_from_residual(const Residual& r, const Matrix& inverse, int n, Resi
   const double x_norm = norm_1(inverse, n);
 
   // E, then E / (||X|| - E), each lower bound taken down and upper bound up.
-  const double error = product_norm(r, inverse, n, side) / ((1.0 - r_norm) * kDown) * kUp;
+  const double error = product_norm(r, inverse, product, n, side) / ((1.0 - r_norm) * kDown) * kUp;
   const double inverse_norm_below = (x_norm * kDown - error) * kDown;
   if (!(inverse_norm_below > 0.0)) {
     return kNoBound;
@@ -195,6 +184,14 @@ const MatrixDeviation* effective(const MatrixDeviation* typed) {
   return typed != nullptr && typed->any_inexact ? typed : nullptr;
 }
 
+void widen(const Matrix& m, int n, Square& wide) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      wide[i][j] = widened(m, i, j);
+    }
+  }
+}
+
 }  // namespace
 
 double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
@@ -205,28 +202,31 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
   }
   Residual r;
   residual(a, inverse, n, effective(typed), side, r);
-  return bound_from_residual(r, inverse, n, side);
+  alignas(64) Square x;
+  alignas(64) Square product;
+  widen(inverse, n, x);
+  residual_product(x, r.value, n, side, product);
+  return bound_from_residual(r, inverse, product, n, side);
 }
 
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof) {
   assert(n <= MAX_DIM);
   alignas(64) Square x;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      x[i][j] = widened(inverse, i, j);
-    }
-  }
+  widen(inverse, n, x);
   for (int s = 0; s < 2; ++s) {
     const ResidualSide side = s == 0 ? ResidualSide::kRight : ResidualSide::kLeft;
     if (n <= 0) {
       proof.bound[s] = 0.0;
       continue;
     }
+    // One residual and one product serve both the norm and the elements.
     Residual r;
     residual(a, inverse, n, effective(typed), side, r);
-    proof.bound[s] = bound_from_residual(r, inverse, n, side);
-    (void)enclose_inverse(x, r.value, r.slack, n, side, proof.enclosure[s]);
+    alignas(64) Square product;
+    residual_product(x, r.value, n, side, product);
+    proof.bound[s] = bound_from_residual(r, inverse, product, n, side);
+    (void)enclose_inverse(x, r.value, r.slack, product, n, side, proof.enclosure[s]);
   }
 }
 

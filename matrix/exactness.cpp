@@ -30,20 +30,14 @@ bool residual_is_zero(const Matrix& a, const Inverse& x, int n, int i, int j, bo
   return sum.sign() == 0;
 }
 
+// Returns whether column `line` of A X - I (`column`) or row `line` of
+// X A - I is exactly zero.
 template <typename Inverse>
-bool column_exact(const Matrix& a, const Inverse& x, int n, int j) {
-  for (int i = 0; i < n; ++i) {
-    if (!residual_is_zero(a, x, n, i, j, true)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-template <typename Inverse>
-bool row_exact(const Matrix& a, const Inverse& x, int n, int i) {
-  for (int j = 0; j < n; ++j) {
-    if (!residual_is_zero(a, x, n, i, j, false)) {
+bool line_exact(const Matrix& a, const Inverse& x, int n, int line, bool column) {
+  for (int other = 0; other < n; ++other) {
+    const int i = column ? other : line;
+    const int j = column ? line : other;
+    if (!residual_is_zero(a, x, n, i, j, column)) {
       return false;
     }
   }
@@ -53,13 +47,17 @@ bool row_exact(const Matrix& a, const Inverse& x, int n, int i) {
 }  // namespace
 
 bool column_is_exact(const Matrix& a, const Matrix& x, int n, int j) {
-  return column_exact(a, x, n, j);
+  return line_exact(a, x, n, j, true);
 }
 
-bool row_is_exact(const Matrix& a, const Matrix& x, int n, int i) { return row_exact(a, x, n, i); }
+bool row_is_exact(const Matrix& a, const Matrix& x, int n, int i) {
+  return line_exact(a, x, n, i, false);
+}
 
 bool column_is_exact(const Matrix& a, const Square& y, int n, int j) {
-  return column_exact(a, y, n, j);
+  return line_exact(a, y, n, j, true);
 }
 
-bool row_is_exact(const Matrix& a, const Square& y, int n, int i) { return row_exact(a, y, n, i); }
+bool row_is_exact(const Matrix& a, const Square& y, int n, int i) {
+  return line_exact(a, y, n, i, false);
+}

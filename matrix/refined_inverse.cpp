@@ -182,22 +182,14 @@ bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* type
   for (int step = 0; step < kRefinements; ++step) {
     // Y := Y - Y R^, in double.
     accurate_residual(a, n, typed, y, residual, residual_error);
-    alignas(64) Square next;
+    alignas(64) Square correction;
+    residual_product(y, residual, n, ResidualSide::kRight, correction);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        double correction = 0.0;
-        for (int k = 0; k < n; ++k) {
-          correction += y[i][k] * residual[k][j];
-        }
-        next[i][j] = y[i][j] - correction;
-      }
-    }
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        if (!(std::fabs(next[i][j]) < kLargest)) {
+        y[i][j] -= correction[i][j];
+        if (!(std::fabs(y[i][j]) < kLargest)) {
           return prove_nothing(n, enclosure);
         }
-        y[i][j] = next[i][j];
       }
     }
   }
@@ -209,5 +201,7 @@ bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* type
       }
     }
   }
-  return enclose_inverse(y, residual, residual_error, n, ResidualSide::kRight, enclosure);
+  alignas(64) Square product;
+  residual_product(y, residual, n, ResidualSide::kRight, product);
+  return enclose_inverse(y, residual, residual_error, product, n, ResidualSide::kRight, enclosure);
 }
