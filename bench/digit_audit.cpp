@@ -17,6 +17,7 @@
 #include "thousandths.h"
 #include "typed_matrix_record.h"
 #include "typed_reading.h"
+#include "verdict.h"
 
 namespace {
 
@@ -161,8 +162,8 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
       !all_finite(work, n) || !exact_inverse(typed, exact)) {
     return;
   }
-  prove_inverse(run->a, run->inverse, n, &run->typed.deviation(), run->proof);
-  judge_digits(run->a, run->inverse, n, run->typed, run->proof, run->report);
+  prove_digits(run->a, run->inverse, n, run->typed, kInverseErrorTolerance, run->proof,
+               run->report);
   const DigitReport& report = run->report;
   ++tally.runs;
   tally.elements += report.elements;

@@ -63,47 +63,60 @@ std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, co
 
 }  // namespace
 
-void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                  const InverseProof& proof, DigitReport& report) {
-  report = {};
-  report.elements = n > 0 ? n * n : 0;
+namespace {
+
+// Sets each element's cell to what the proved residuals' enclosures show of
+// its rounding; returns whether every one is decided.
+bool cells_from_residuals(const InverseProof& proof, int n, DigitReport& report) {
   Thousandths(&cells)[MAX_DIM][MAX_DIM] = report.cells;
-  bool undecided = false;
+  bool decided = true;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       cells[i][j] = cell_of(proof.enclosure[0], i, j);
-      if (cells[i][j].kind != Thousandths::kOne) {
+      if (cells[i][j].kind != Thousandths::kOne && proof.sides > 1) {
         cells[i][j] = better(cells[i][j], cell_of(proof.enclosure[1], i, j));
       }
       report.proved_by_float += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
-      undecided = undecided || cells[i][j].kind != Thousandths::kOne;
+      decided = decided && cells[i][j].kind == Thousandths::kOne;
     }
   }
-  alignas(64) Square refined_inverse{};
-  if (undecided) {
-    InverseEnclosure refined;
-    alignas(64) MatrixDeviation fine;
-    typed.fine_deviation(fine);
-    report.refined = true;
-    (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);
-    report.refined_bound = relative_error_bound(inverse, refined, n);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        if (cells[i][j].kind != Thousandths::kOne) {
-          cells[i][j] = better(cell_of(refined, i, j), cells[i][j]);
-          report.proved_by_refined += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
-        }
+  return decided;
+}
+
+// Decides what it can of the undecided elements from the refined inverse,
+// which it sets where it can be computed.
+void cells_from_refined(const Matrix& a, const Matrix& inverse, int n,
+                        const TypedMatrixRecord& typed, Square& refined_inverse,
+                        DigitReport& report) {
+  InverseEnclosure refined;
+  alignas(64) MatrixDeviation fine;
+  typed.fine_deviation(fine);
+  report.refined = true;
+  (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);
+  report.refined_bound = relative_error_bound(inverse, refined, n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      Thousandths& cell = report.cells[i][j];
+      if (cell.kind != Thousandths::kOne) {
+        cell = better(cell_of(refined, i, j), cell);
+        report.proved_by_refined += cell.kind == Thousandths::kOne ? 1 : 0;
       }
     }
   }
+}
+
+// Compares every decided cell with the printed thousandths, and tells a
+// tie from an exact value where it can.
+void compare_with_printed(const Matrix& a, const Matrix& inverse, int n,
+                          const TypedMatrixRecord& typed, const Square* refined_inverse,
+                          DigitReport& report) {
   for (int index = 0; index < report.elements; ++index) {
     const int i = index / n;
     const int j = index % n;
     const std::optional<std::int64_t> printed = printed_thousandths(inverse[i][j]);
-    Thousandths& cell = cells[i][j];
+    Thousandths& cell = report.cells[i][j];
     if (cell.kind != Thousandths::kOne && printed.has_value()) {
-      cell = exact_cell(a, inverse, report.refined ? &refined_inverse : nullptr, n, typed, i, j)
-                 .value_or(cell);
+      cell = exact_cell(a, inverse, refined_inverse, n, typed, i, j).value_or(cell);
     }
     if (printed.has_value() && cell.kind == Thousandths::kOne) {
       if (cell.value != *printed) {
@@ -117,10 +130,42 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
   }
 }
 
+}  // namespace
+
+void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                  const InverseProof& proof, DigitReport& report) {
+  report = {};
+  report.elements = n > 0 ? n * n : 0;
+  if (cells_from_residuals(proof, n, report)) {
+    compare_with_printed(a, inverse, n, typed, nullptr, report);
+    return;
+  }
+  alignas(64) Square refined_inverse{};  // left 0 where refinement fails
+  cells_from_refined(a, inverse, n, typed, refined_inverse, report);
+  compare_with_printed(a, inverse, n, typed, &refined_inverse, report);
+}
+
+void prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                  double tolerance, InverseProof& proof, DigitReport& report) {
+  prove_from_right(a, inverse, n, &typed.deviation(), proof);
+  report = {};
+  report.elements = n > 0 ? n * n : 0;
+  // Every element decided and the bound within the tolerance: what the
+  // rest would add could change no word the program says.
+  if (cells_from_residuals(proof, n, report) &&
+      (proof.bound[0] <= tolerance ||
+       proved_relative_bound(inverse, n, proof, report) <= tolerance)) {
+    compare_with_printed(a, inverse, n, typed, nullptr, report);
+    return;
+  }
+  prove_inverse(a, inverse, n, &typed.deviation(), proof);
+  judge_digits(a, inverse, n, typed, proof, report);
+}
+
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              const DigitReport& digits) {
   double bound = digits.refined ? digits.refined_bound : proof.bound[0];
-  for (int side = 0; side < 2; ++side) {
+  for (int side = 0; side < proof.sides; ++side) {
     const double from_elements = relative_error_bound(inverse, proof.enclosure[side], n);
     bound = proof.bound[side] < bound ? proof.bound[side] : bound;
     bound = from_elements < bound ? from_elements : bound;

@@ -216,9 +216,8 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "the inverse is judged by its bound alone\n");
   }
   InverseProof proof;
-  prove_inverse(a, inverse, n, &typed.deviation(), proof);
   DigitReport digits;
-  judge_digits(a, inverse, n, typed, proof, digits);
+  prove_digits(a, inverse, n, typed, kInverseErrorTolerance, proof, digits);
   const double bound = proved_relative_bound(inverse, n, proof, digits);
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);

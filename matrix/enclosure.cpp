@@ -124,7 +124,7 @@ bool second_order_bound(const Square& product_bound, const Square& bound, const 
 
 MATINV_AVX2_CLONE
 bool enclose_right(const Square& x, const Square& residual, const Square& residual_error,
-                   const Square& z, int n, InverseEnclosure& enclosure) {
+                   const Square& z, int n, Scaling scaling, InverseEnclosure& enclosure) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   alignas(64) Square product_bound;                           // of |X R| elementwise
   alignas(64) Square product_error;                           // of |X R - Z|
@@ -152,15 +152,18 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
     }
   }
   alignas(64) double ones[MAX_DIM] = {};
-  alignas(64) double weights[MAX_DIM] = {};
   for (int k = 0; k < n; ++k) {
     ones[k] = 1.0;
   }
-  perron_weights(bound, n, weights);
   alignas(64) Square plain;
-  alignas(64) Square scaled;
   const bool plain_proves = second_order_bound(product_bound, bound, ones, n, plain);
-  const bool scaled_proves = second_order_bound(product_bound, bound, weights, n, scaled);
+  bool scaled_proves = false;
+  alignas(64) Square scaled;
+  if (scaling == Scaling::kBest) {
+    alignas(64) double weights[MAX_DIM] = {};
+    perron_weights(bound, n, weights);
+    scaled_proves = second_order_bound(product_bound, bound, weights, n, scaled);
+  }
   if (!plain_proves && !scaled_proves) {
     return false;
   }
@@ -197,10 +200,11 @@ void residual_product(const Square& x, const Square& residual, int n, ResidualSi
 }
 
 bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error,
-                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure) {
+                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure,
+                     Scaling scaling) {
   bool proved = false;
   if (side == ResidualSide::kRight) {
-    proved = enclose_right(x, residual, residual_error, product, n, enclosure);
+    proved = enclose_right(x, residual, residual_error, product, n, scaling, enclosure);
   } else {
     // fl(L^ X) transposed is fl(X^T L^T): the same products, in the same
     // order.
@@ -213,7 +217,7 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
     transpose(residual_error, error_t, n);
     transpose(product, product_t, n);
     InverseEnclosure transposed;
-    proved = enclose_right(x_t, residual_t, error_t, product_t, n, transposed);
+    proved = enclose_right(x_t, residual_t, error_t, product_t, n, scaling, transposed);
     transpose(transposed.hi, enclosure.hi, n);
     transpose(transposed.lo, enclosure.lo, n);
     transpose(transposed.radius, enclosure.radius, n);

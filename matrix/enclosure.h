@@ -19,6 +19,11 @@ struct alignas(64) InverseEnclosure {
   Square radius;
 };
 
+// Whether an enclosure also tries the diagonal scaling by powers of two that
+// makes the residual smallest (see enclose_inverse), or only the unscaled
+// residual, which is cheaper and settles most well-scaled matrices.
+enum class Scaling { kUnscaled, kBest };
+
 // Sets `product` to Z = fl(X R^) (right) or fl(R^ X) (left), each element
 // summed in the order of k, for X = `x` and R^ = `residual`. n <= MAX_DIM.
 void residual_product(const Square& x, const Square& residual, int n, ResidualSide side,
@@ -34,7 +39,8 @@ void residual_product(const Square& x, const Square& residual, int n, ResidualSi
 // Returns false, with every radius infinite, where the residual proves
 // nothing. n <= MAX_DIM.
 bool enclose_inverse(const Square& x, const Square& residual, const Square& residual_error,
-                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure);
+                     const Square& product, int n, ResidualSide side, InverseEnclosure& enclosure,
+                     Scaling scaling = Scaling::kBest);
 
 // Returns an upper bound of ||X - T^-1||_1 / ||T^-1||_1 from an enclosure of
 // T^-1, for the float matrix `x`; +infinity where it proves nothing.

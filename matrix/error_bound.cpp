@@ -209,25 +209,45 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
   return bound_from_residual(r, inverse, product, n, side);
 }
 
+namespace {
+
+// Proves what the residual of side `side` proves, into that side's place.
+void prove_side(const Matrix& a, const Matrix& inverse, const Square& x, int n,
+                const MatrixDeviation* typed, ResidualSide side, Scaling scaling,
+                InverseProof& proof) {
+  const int s = side == ResidualSide::kRight ? 0 : 1;
+  if (n <= 0) {
+    proof.bound[s] = 0.0;
+    return;
+  }
+  // One residual and one product serve both the norm and the elements.
+  Residual r;
+  residual(a, inverse, n, effective(typed), side, r);
+  alignas(64) Square product;
+  residual_product(x, r.value, n, side, product);
+  proof.bound[s] = bound_from_residual(r, inverse, product, n, side);
+  (void)enclose_inverse(x, r.value, r.slack, product, n, side, proof.enclosure[s], scaling);
+}
+
+}  // namespace
+
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof) {
   assert(n <= MAX_DIM);
   alignas(64) Square x;
   widen(inverse, n, x);
-  for (int s = 0; s < 2; ++s) {
-    const ResidualSide side = s == 0 ? ResidualSide::kRight : ResidualSide::kLeft;
-    if (n <= 0) {
-      proof.bound[s] = 0.0;
-      continue;
-    }
-    // One residual and one product serve both the norm and the elements.
-    Residual r;
-    residual(a, inverse, n, effective(typed), side, r);
-    alignas(64) Square product;
-    residual_product(x, r.value, n, side, product);
-    proof.bound[s] = bound_from_residual(r, inverse, product, n, side);
-    (void)enclose_inverse(x, r.value, r.slack, product, n, side, proof.enclosure[s]);
-  }
+  prove_side(a, inverse, x, n, typed, ResidualSide::kRight, Scaling::kBest, proof);
+  prove_side(a, inverse, x, n, typed, ResidualSide::kLeft, Scaling::kBest, proof);
+  proof.sides = 2;
+}
+
+void prove_from_right(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                      InverseProof& proof) {
+  assert(n <= MAX_DIM);
+  alignas(64) Square x;
+  widen(inverse, n, x);
+  prove_side(a, inverse, x, n, typed, ResidualSide::kRight, Scaling::kUnscaled, proof);
+  proof.sides = 1;
 }
 
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,

@@ -42,16 +42,23 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
                            const MatrixDeviation* typed = nullptr);
 
-// What both residuals prove of an inverse: per side (0 right, 1 left), the
+// What the residuals prove of an inverse: per side (0 right, 1 left), the
 // relative bound of residual_error_bound and an enclosure of every element
-// of T^-1 (enclose_inverse), from the same residual.
+// of T^-1 (enclose_inverse), from the same residual; the first `sides` of
+// them are proved.
 struct alignas(64) InverseProof {
   double bound[2];
   InverseEnclosure enclosure[2];
+  int sides = 0;
 };
 
-// Proves what the residuals of `inverse` prove, as above. n <= MAX_DIM.
+// Proves what both residuals of `inverse` prove, as above. n <= MAX_DIM.
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof);
+
+// Proves what the right residual alone proves, with its enclosure unscaled
+// (Scaling::kUnscaled): a third of the work, and enough for most inverses.
+void prove_from_right(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                      InverseProof& proof);
 
 #endif  // MATINV_MATRIX_ERROR_BOUND_H

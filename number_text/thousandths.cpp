@@ -3,9 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
-
-#include "element_format.h"
 
 namespace {
 
@@ -17,20 +14,12 @@ std::optional<std::int64_t> printed_thousandths(float value) {
   if (!(std::fabs(value) < static_cast<float>(kLargest))) {
     return std::nullopt;
   }
-  char field[kElementFieldMax];
-  std::string_view text(field, format_element(value, field));
-  while (!text.empty() && text.front() == ' ') {
-    text.remove_prefix(1);
-  }
-  const bool negative = text.starts_with('-');
-  text.remove_prefix(negative ? 1 : 0);
-  std::int64_t whole = 0;
-  std::int64_t decimals = 0;
-  const std::size_t point = text.find('.');
-  std::from_chars(text.data(), text.data() + point, whole);
-  std::from_chars(text.data() + point + 1, text.data() + point + 4, decimals);
-  const std::int64_t magnitude = whole * 1000 + decimals;
-  return negative ? -magnitude : magnitude;
+  // A float times 1000 is exact in double (24 + 10 bits), and below 2^51
+  // the sum with 1.5 * 2^52 rounds it to the nearest integer, ties to even,
+  // as "%10.3f" rounds the float's exact value. (Not llround, which would
+  // load the maths library.)
+  const double scaled = static_cast<double>(value) * 1000.0;
+  return static_cast<std::int64_t>((scaled + 0x1.8p52) - 0x1.8p52);
 }
 
 std::size_t format_thousandths(std::int64_t thousandths, char* text) {

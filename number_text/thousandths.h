@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-// Returns the thousandths that format_element prints for `value`, read from
-// its text; nothing for 10^11 or more, infinities and NaNs.
+// Returns the thousandths that format_element prints for `value`: its exact
+// value rounded to three decimals, ties to even; nothing for 10^11 or more,
+// infinities and NaNs.
 std::optional<std::int64_t> printed_thousandths(float value);
 
 // Room for the texts below.
