@@ -5,7 +5,7 @@ void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool st
   deviation_.error[i][j] = 0.0;
   deviation_.difference_low[i][j] = 0.0;
   deviation_.fine_error[i][j] = 0.0;
-  text_deviations_[i][j] = {};
+  decimals_[i][j].refinable = false;
   held_as_[i][j] = HeldAs::kRounded;
   if (!stored) {
     return;
@@ -14,9 +14,9 @@ void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool st
   if (deviation.exact) {
     return;
   }
-  text_deviations_[i][j] = deviation;
+  decimals_[i][j] = deviation.decimal;
   // Only an element that single precision does not hold is ever named.
-  texts_[i][j] = taken_quote(scanner);
+  texts_[i][j] = keep_taken(scanner);
   deviation_.any_inexact = true;
   deviation_.difference[i][j] = deviation.difference;
   deviation_.error[i][j] = deviation.difference_error;
@@ -30,11 +30,11 @@ void TypedMatrixRecord::fine_deviation(MatrixDeviation& fine) const {
   fine = deviation_;
   for (int i = 0; i < MAX_DIM; ++i) {
     for (int j = 0; j < MAX_DIM; ++j) {
-      if (text_deviations_[i][j].refinable) {
-        TextDeviation refined = text_deviations_[i][j];
-        refine_deviation(refined);
-        fine.difference_low[i][j] = refined.difference_low;
-        fine.fine_error[i][j] = refined.fine_error;
+      double low = 0.0;
+      double error = 0.0;
+      if (refined_difference(decimals_[i][j], low, error)) {
+        fine.difference_low[i][j] = low;
+        fine.fine_error[i][j] = error;
       }
     }
   }

@@ -21,7 +21,7 @@ class TypedMatrixRecord {
   // on demand.
   void fine_deviation(MatrixDeviation& fine) const;
   // The text of an element whose stored value differs from it.
-  const ReplyText& text(int i, int j) const { return texts_[i][j]; }
+  ReplyText text(int i, int j) const { return quote_kept(texts_[i][j]); }
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
   bool stored_as_zero(int i, int j) const { return held_as_[i][j] == HeldAs::kZero; }
 
@@ -31,8 +31,8 @@ class TypedMatrixRecord {
   enum class HeldAs : unsigned char { kRounded, kInfinity, kZero };
 
   MatrixDeviation deviation_{};
-  TextDeviation text_deviations_[MAX_DIM][MAX_DIM];
-  ReplyText texts_[MAX_DIM][MAX_DIM];
+  RefinableDecimal decimals_[MAX_DIM][MAX_DIM];
+  KeptText texts_[MAX_DIM][MAX_DIM];  // set for inexact elements only
   HeldAs held_as_[MAX_DIM][MAX_DIM] = {};
 };
 

@@ -211,15 +211,19 @@ float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& devia
   }
   float stored = 0.0F;
   double wide = 0.0;  // the text's value rounded to double
-  if (base_ != 10 || !short_decimal(exponent, stored, wide)) {
+  bool exact = false;
+  if (base_ == 10 && short_decimal(exponent, stored, wide, exact)) {
+    // Told by short_decimal.
+  } else {
     converted(exponent, stored, wide);
+    exact = is_exact_float(exponent);
   }
-  if (!is_exact_float(exponent)) {
+  if (!exact) {
     deviation = deviation_of(wide, stored, exponent);
   }
   if (negative) {
     deviation.difference = -deviation.difference;
-    deviation.negative = true;
+    deviation.decimal.negative = true;
     return -stored;
   }
   return stored;
@@ -228,8 +232,13 @@ float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& devia
 // The common case: at most 7 digits and a power of ten up to 10^10 are
 // exact floats, so one float multiplication or division rounds their
 // product or quotient correctly, and one in double the double nearest.
-// Returns false when the number is not so.
-bool Mantissa::short_decimal(std::int64_t exponent, float& stored, double& wide) const {
+// Whether the float is exactly the text is told in double too: the float
+// times 10^-power, or the digits times 10^power, has at most 24 + 24 bits
+// (5^10 < 2^24), so it is exact, and equal to the digits, or to the
+// double, just where the text is the float. Returns false when the number
+// is not so short.
+bool Mantissa::short_decimal(std::int64_t exponent, float& stored, double& wide,
+                             bool& exact) const {
   static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                            1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
   const std::int64_t power = exponent + scale_;
@@ -240,11 +249,17 @@ bool Mantissa::short_decimal(std::int64_t exponent, float& stored, double& wide)
   for (int i = 0; i < kept_; ++i) {
     digits = digits * 10 + (digits_[i] - '0');
   }
-  const auto exact = static_cast<float>(digits);
+  const auto exact_digits = static_cast<float>(digits);
   const auto ten_power = static_cast<double>(kPowersOfTen[power >= 0 ? power : -power]);
-  stored = power >= 0 ? exact * kPowersOfTen[power] : exact / kPowersOfTen[-power];
-  wide =
-      power >= 0 ? static_cast<double>(exact) * ten_power : static_cast<double>(exact) / ten_power;
+  if (power >= 0) {
+    stored = exact_digits * kPowersOfTen[power];
+    wide = static_cast<double>(exact_digits) * ten_power;
+    exact = wide == static_cast<double>(stored);
+  } else {
+    stored = exact_digits / kPowersOfTen[-power];
+    wide = static_cast<double>(exact_digits) / ten_power;
+    exact = static_cast<double>(stored) * ten_power == static_cast<double>(exact_digits);
+  }
   return true;
 }
 
@@ -338,24 +353,32 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
   const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
   deviation.fine_error = deviation.difference_error;
-  deviation.refinable = base_ == 10 && !sticky_ && kept_ <= 19;
-  if (deviation.refinable) {
+  RefinableDecimal& decimal = deviation.decimal;
+  decimal.refinable = base_ == 10 && !sticky_ && kept_ <= 19;
+  if (decimal.refinable) {
     for (int i = 0; i < kept_; ++i) {
-      deviation.digits = deviation.digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
+      decimal.digits = decimal.digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
     }
-    deviation.power = exponent + scale_;
-    deviation.wide = wide;
+    // Far beyond the powers the refinement takes, clamped to fit.
+    decimal.power = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(exponent + scale_, -kExponentLimit, kExponentLimit));
+    decimal.wide = wide;
   }
   return deviation;
 }
 
-void refine_deviation(TextDeviation& deviation) {
-  if (!deviation.refinable) {
-    return;
+bool refined_difference(const RefinableDecimal& decimal, double& low, double& error) {
+  if (!decimal.refinable ||
+      !remainder_after_double(decimal.digits, decimal.power, decimal.wide, low, error)) {
+    return false;
   }
+  low = decimal.negative ? -low : low;
+  return true;
+}
+
+void refine_deviation(TextDeviation& deviation) {
   double low = 0.0;
-  if (remainder_after_double(deviation.digits, deviation.power, deviation.wide, low,
-                             deviation.fine_error)) {
-    deviation.difference_low = deviation.negative ? -low : low;
+  if (refined_difference(deviation.decimal, low, deviation.fine_error)) {
+    deviation.difference_low = low;
   }
 }

@@ -3,6 +3,16 @@
 
 #include <cstdint>
 
+// What the fine difference of a decimal text of at most 19 significant
+// digits takes: its magnitude as digits * 10^power, and its double.
+struct RefinableDecimal {
+  std::uint64_t digits = 0;
+  double wide = 0.0;
+  std::int32_t power = 0;
+  bool refinable = false;  // a decimal this short; else the rest is unset
+  bool negative = false;
+};
+
 // How far the number one text denotes is from the float it was stored as.
 struct TextDeviation {
   bool exact = true;  // the text denotes exactly the value stored
@@ -14,20 +24,19 @@ struct TextDeviation {
   double difference = 0.0;
   double difference_error = 0.0;
   // The same to about 106 bits, found by refine_deviation only when asked
-  // for, where the text allows (a decimal of at most 19 significant
-  // digits): the difference is difference + difference_low, off by at most
-  // fine_error. Elsewhere difference_low is 0 and fine_error is
-  // difference_error.
+  // for, where the text allows (`decimal` refinable): the difference is
+  // difference + difference_low, off by at most fine_error. Elsewhere
+  // difference_low is 0 and fine_error is difference_error.
   double difference_low = 0.0;
   double fine_error = 0.0;
-  // What refine_deviation needs: the text's magnitude as digits * 10^power,
-  // and its double, where `refinable`.
-  bool refinable = false;
-  bool negative = false;
-  std::uint64_t digits = 0;
-  std::int64_t power = 0;
-  double wide = 0.0;
+  RefinableDecimal decimal;
 };
+
+// Sets `low` to the text's value minus the stored float minus its
+// difference in double, to about 106 bits, and `error` to a bound of how
+// far `low` is off; false, leaving both, where the decimal is not
+// refinable or too long for the exact integers this takes.
+bool refined_difference(const RefinableDecimal& decimal, double& low, double& error);
 
 // Sets the fine difference of an inexact text's deviation (see above).
 void refine_deviation(TextDeviation& deviation);
@@ -67,7 +76,7 @@ class Mantissa {
   static constexpr int kMaxKept = 200;
   static constexpr const char* kDigitChars = "0123456789abcdef";
 
-  bool short_decimal(std::int64_t exponent, float& stored, double& wide) const;
+  bool short_decimal(std::int64_t exponent, float& stored, double& wide, bool& exact) const;
   void converted(std::int64_t exponent, float& stored, double& wide) const;
   bool is_exact_float(std::int64_t exponent) const;
   TextDeviation deviation_of(double wide, float stored, std::int64_t exponent) const;

@@ -52,6 +52,11 @@ TEST(FloatConversionTest, TellsWhetherTheTextIsExactlyTheFloat) {
       {"-0.375", true},
       {"1e10", true},   // 5^10 < 2^24
       {"1e11", false},  // 5^11 > 2^24
+      {"3e10", false},  // 3 * 5^10 > 2^24
+      {"0.0625", true},
+      {"9765625e-10", true},  // 2^-10, at the short path's widest power
+      {"1e-10", false},
+      {"8388607e-7", false},
       {"1.40129846e-45", false},
       {"1e-45", false},
       {"0x1p-149", true},  // the least subnormal

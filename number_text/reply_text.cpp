@@ -1,14 +1,16 @@
 #include "reply_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "number_scanner.h"
 #include "white_space.h"
 
-// The head and tail must fit in what the scanner keeps of a reply's start
-// and the reader keeps behind its next character.
-static_assert(ReplyText::kHeadLength + ReplyText::kTailLength <= TakenText::kHeadKept);
+// Head and tail together hold what the scanner keeps of a reply's start, so
+// a text it keeps whole fits them whole; the tail must fit in what the
+// reader keeps behind its next character.
+static_assert(ReplyText::kHeadLength + ReplyText::kTailLength == TakenText::kHeadKept);
 static_assert(ReplyText::kTailLength <= ByteReader::kKeptBehind);
 static_assert(kQuoteLookLimit < ByteReader::kPeekLimit);
 
@@ -24,28 +26,46 @@ void ReplyText::append(char c) {
   }
 }
 
-ReplyText taken_quote(const NumberScanner& scanner) {
-  ReplyText text;
+KeptText keep_taken(const NumberScanner& scanner) {
+  KeptText kept;
   const TakenText& taken = scanner.taken();
-  const auto length = static_cast<std::size_t>(taken.length);
+  std::memcpy(kept.head, taken.head, sizeof kept.head);
+  kept.length = taken.length;
+  if (static_cast<std::size_t>(taken.length) > TakenText::kHeadKept) {
+    // Only a number is this long, and it ends right before the reader's
+    // next character, which keeps its last characters behind it.
+    for (std::size_t i = 0; i < ReplyText::kTailLength; ++i) {
+      kept.tail[i] = scanner.reader().behind(ReplyText::kTailLength - i);
+    }
+  }
+  return kept;
+}
+
+ReplyText quote_kept(const KeptText& kept) {
+  ReplyText text;
+  const auto length = static_cast<std::size_t>(kept.length);
   if (length <= TakenText::kHeadKept) {
     // A broken word takes the character that broke it, which may be white space.
-    for (std::size_t i = 0; i < length && !is_white_space(taken.head[i]); ++i) {
-      text.append(static_cast<char>(taken.head[i]));
+    std::size_t shown = 0;
+    while (shown < length && !is_white_space(kept.head[shown])) {
+      ++shown;
     }
+    // It fits in head and tail with nothing left out: copied whole.
+    text.head_length = std::min(shown, ReplyText::kHeadLength);
+    text.tail_length = shown - text.head_length;
+    std::memcpy(text.head, kept.head, text.head_length);
+    std::memcpy(text.tail, kept.head + text.head_length, text.tail_length);
     return text;
   }
-  // Only a number is this long, and it ends right before the reader's next
-  // character, which keeps its last characters behind it.
-  for (std::size_t i = 0; i < ReplyText::kHeadLength; ++i) {
-    text.append(static_cast<char>(taken.head[i]));
-  }
+  text.head_length = ReplyText::kHeadLength;
+  std::memcpy(text.head, kept.head, ReplyText::kHeadLength);
   text.elided = true;
-  for (std::size_t i = ReplyText::kTailLength; i > 0; --i) {
-    text.append(static_cast<char>(scanner.reader().behind(i)));
-  }
+  text.tail_length = ReplyText::kTailLength;
+  std::memcpy(text.tail, kept.tail, ReplyText::kTailLength);
   return text;
 }
+
+ReplyText taken_quote(const NumberScanner& scanner) { return quote_kept(keep_taken(scanner)); }
 
 ReplyText reply_quote(const NumberScanner& scanner) {
   ReplyText text = taken_quote(scanner);

@@ -40,6 +40,9 @@ TEST(ReplyTextTest, QuotesWhatTheReplyTookAndWhatFollowsItUpToSpace) {
       {"nax 5", "nax", "nax"},
       // The white space that breaks a word is consumed, but not quoted.
       {"in\n7", "in", "in"},
+      // Up to head and tail together, a reply is quoted whole.
+      {"-1.234567890123456789 5", "-1.234567890123456789", "-1.234567890123456789"},
+      {"1.2345678901234567890123 5", "1.2345678901234567890123", "1.2345678901234567890123"},
       // Long replies keep their head and their tail, whether the read took
       // them or only looked at them.
       {std::string(30, '7') + "x 1", std::string(16, '7') + "..." + std::string(8, '7'),
