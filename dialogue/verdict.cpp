@@ -215,8 +215,12 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "matinv: warning: the check product overflowed single precision's range; "
                      "the inverse is judged by its bound alone\n");
   }
-  InverseProof proof;
-  DigitReport digits;
+  // Not on the stack, whose clash protection would touch every page of
+  // them: where the right residual settles everything, half the proof's
+  // pages are never used, and a fresh page costs more than the arithmetic.
+  // Constant-initialized, so that no guard runs.
+  constinit static InverseProof proof;
+  constinit static DigitReport digits;
   prove_digits(a, inverse, n, typed, kInverseErrorTolerance, proof, digits);
   const double bound = proved_relative_bound(inverse, n, proof, digits);
   if (bound <= kInverseErrorTolerance) {

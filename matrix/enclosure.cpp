@@ -90,45 +90,76 @@ void perron_weights(const Square& bound, int n, double* weights) {
   }
 }
 
-// Sets `term` to the bound of |Delta R| elementwise under the weights, from
-// bounds of |X R| and of |R|; false where ||R~||_1 is not below 1.
-bool second_order_bound(const Square& product_bound, const Square& bound, const double* weights,
-                        int n, Square& term) {
+// The bound of |Delta R| elementwise under weights W, as factors: element
+// (i, j) is mu[i] columns[j] / weights[j], rounded up, where `proves`, that
+// is where ||R~||_1 is below 1. Kept as factors, not as a matrix, so that
+// proving touches little memory.
+struct SecondOrder {
+  alignas(64) double mu[MAX_DIM];
   alignas(64) double columns[MAX_DIM];
+  alignas(64) double weights[MAX_DIM];
+  bool proves = false;
+
+  double term(int i, int j) const { return mu[i] * columns[j] / weights[j] * kUp; }
+};
+
+// Finishes `order`, whose weights are set, from the column sums of
+// W^-1 |R| W and the largest element of each row of |X R| W.
+void finish_second_order(const double* column_sums, const double* row_largest, int n,
+                         SecondOrder& order) {
   double norm = 0.0;
   for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    for (int k = 0; k < n; ++k) {
-      column += bound[k][j] * (weights[j] / weights[k]);
-    }
-    columns[j] = column * kUp;
-    norm = columns[j] > norm || std::isnan(columns[j]) ? columns[j] : norm;
+    order.columns[j] = column_sums[j] * kUp;
+    norm = order.columns[j] > norm || std::isnan(order.columns[j]) ? order.columns[j] : norm;
   }
-  if (!(norm < 1.0)) {
-    return false;
+  order.proves = norm < 1.0;
+  if (!order.proves) {
+    return;
   }
   const double room = (1.0 - norm) * kDown;
   for (int i = 0; i < n; ++i) {
-    double largest = 0.0;
+    order.mu[i] = row_largest[i] / room * kUp;
+  }
+}
+
+// The second-order bound under the Perron weights, from the residual, its
+// error bound, Z and the bound of |X R - Z| (`product_error`).
+void scaled_second_order(const Square& residual, const Square& residual_error, const Square& z,
+                         const Square& product_error, int n, SecondOrder& order) {
+  alignas(64) Square bound;  // of |R|
+  for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      const double weighted = product_bound[i][j] * weights[j];
-      largest = weighted > largest ? weighted : largest;
-    }
-    const double mu = largest / room * kUp;
-    for (int j = 0; j < n; ++j) {
-      term[i][j] = mu * columns[j] / weights[j] * kUp;
+      bound[i][j] = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;
     }
   }
-  return true;
+  perron_weights(bound, n, order.weights);
+  alignas(64) double column_sums[MAX_DIM];
+  alignas(64) double row_largest[MAX_DIM];
+  for (int j = 0; j < n; ++j) {
+    column_sums[j] = 0.0;
+    for (int k = 0; k < n; ++k) {
+      column_sums[j] += bound[k][j] * (order.weights[j] / order.weights[k]);
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    row_largest[i] = 0.0;
+    for (int j = 0; j < n; ++j) {
+      const double weighted = (std::fabs(z[i][j]) + product_error[i][j]) * kUp * order.weights[j];
+      row_largest[i] = weighted > row_largest[i] ? weighted : row_largest[i];
+    }
+  }
+  finish_second_order(column_sums, row_largest, n, order);
 }
 
 MATINV_AVX2_CLONE
 bool enclose_right(const Square& x, const Square& residual, const Square& residual_error,
                    const Square& z, int n, Scaling scaling, InverseEnclosure& enclosure) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
-  alignas(64) Square product_bound;                           // of |X R| elementwise
-  alignas(64) Square product_error;                           // of |X R - Z|
-  alignas(64) Square bound;                                   // of |R|
+  // Unscaled, the second-order bound needs only the column sums of the
+  // bound of |R| and the row maxima of the bound of |X R|.
+  alignas(64) double column_sums[MAX_DIM] = {};
+  alignas(64) double row_largest[MAX_DIM];
+  bool finite = true;
   for (int i = 0; i < n; ++i) {
     alignas(64) double error[MAX_DIM] = {};
     for (int k = 0; k < n; ++k) {
@@ -137,46 +168,73 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
         error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
       }
     }
+    double largest = 0.0;
     for (int j = 0; j < n; ++j) {
-      product_error[i][j] = error[j] * kUp;
-      product_bound[i][j] = (std::fabs(z[i][j]) + product_error[i][j]) * kUp;
-      bound[i][j] = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;
+      // The radius holds the bound of |X R - Z| until the last term joins it.
+      const double product_error = error[j] * kUp;
+      const double product_bound = (std::fabs(z[i][j]) + product_error) * kUp;        // of |X R|
+      const double bound = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;  // of |R|
+      enclosure.radius[i][j] = product_error;
+      column_sums[j] += bound;
+      largest = product_bound > largest ? product_bound : largest;
+      finite = finite && std::isfinite(product_bound) && std::isfinite(bound);
       // The centre X - Z, exactly, as a sum (Knuth's TwoSum).
       const double sum = x[i][j] - z[i][j];
       const double back = sum - x[i][j];
       enclosure.hi[i][j] = sum;
       enclosure.lo[i][j] = (x[i][j] - (sum - back)) + (-z[i][j] - back);
-      if (!std::isfinite(product_bound[i][j]) || !std::isfinite(bound[i][j])) {
-        return false;
-      }
     }
+    row_largest[i] = largest;
   }
-  alignas(64) double ones[MAX_DIM] = {};
-  for (int k = 0; k < n; ++k) {
-    ones[k] = 1.0;
+  if (!finite) {
+    return false;
   }
-  alignas(64) Square plain;
-  const bool plain_proves = second_order_bound(product_bound, bound, ones, n, plain);
-  bool scaled_proves = false;
-  alignas(64) Square scaled;
+  SecondOrder plain;
+  for (int j = 0; j < n; ++j) {
+    plain.weights[j] = 1.0;
+  }
+  finish_second_order(column_sums, row_largest, n, plain);
+  SecondOrder scaled;
   if (scaling == Scaling::kBest) {
-    alignas(64) double weights[MAX_DIM] = {};
-    perron_weights(bound, n, weights);
-    scaled_proves = second_order_bound(product_bound, bound, weights, n, scaled);
+    scaled_second_order(residual, residual_error, z, enclosure.radius, n, scaled);
   }
-  if (!plain_proves && !scaled_proves) {
+  if (!plain.proves && !scaled.proves) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      const double term = !plain_proves                ? scaled[i][j]
-                          : !scaled_proves             ? plain[i][j]
-                          : scaled[i][j] < plain[i][j] ? scaled[i][j]
-                                                       : plain[i][j];
-      enclosure.radius[i][j] = (product_error[i][j] + term) * kUp;
+      const double term = !plain.proves                          ? scaled.term(i, j)
+                          : !scaled.proves                       ? plain.term(i, j)
+                          : scaled.term(i, j) < plain.term(i, j) ? scaled.term(i, j)
+                                                                 : plain.term(i, j);
+      enclosure.radius[i][j] = (enclosure.radius[i][j] + term) * kUp;
     }
   }
   return true;
+}
+
+// The left side as the right one transposed: fl(L^ X) transposed is
+// fl(X^T L^T), the same products in the same order. Its own function, so
+// that the right side's callers do not carry its squares: the stack's clash
+// protection touches every page of a frame, and a fresh page costs more
+// than much arithmetic.
+[[gnu::noinline]] bool enclose_left(const Square& x, const Square& residual,
+                                    const Square& residual_error, const Square& product, int n,
+                                    Scaling scaling, InverseEnclosure& enclosure) {
+  alignas(64) Square x_t;
+  alignas(64) Square residual_t;
+  alignas(64) Square error_t;
+  alignas(64) Square product_t;
+  transpose(x, x_t, n);
+  transpose(residual, residual_t, n);
+  transpose(residual_error, error_t, n);
+  transpose(product, product_t, n);
+  InverseEnclosure transposed;
+  const bool proved = enclose_right(x_t, residual_t, error_t, product_t, n, scaling, transposed);
+  transpose(transposed.hi, enclosure.hi, n);
+  transpose(transposed.lo, enclosure.lo, n);
+  transpose(transposed.radius, enclosure.radius, n);
+  return proved;
 }
 
 }  // namespace
@@ -206,21 +264,7 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
   if (side == ResidualSide::kRight) {
     proved = enclose_right(x, residual, residual_error, product, n, scaling, enclosure);
   } else {
-    // fl(L^ X) transposed is fl(X^T L^T): the same products, in the same
-    // order.
-    alignas(64) Square x_t;
-    alignas(64) Square residual_t;
-    alignas(64) Square error_t;
-    alignas(64) Square product_t;
-    transpose(x, x_t, n);
-    transpose(residual, residual_t, n);
-    transpose(residual_error, error_t, n);
-    transpose(product, product_t, n);
-    InverseEnclosure transposed;
-    proved = enclose_right(x_t, residual_t, error_t, product_t, n, scaling, transposed);
-    transpose(transposed.hi, enclosure.hi, n);
-    transpose(transposed.lo, enclosure.lo, n);
-    transpose(transposed.radius, enclosure.radius, n);
+    proved = enclose_left(x, residual, residual_error, product, n, scaling, enclosure);
   }
   if (!proved) {
     set_all(enclosure.radius, n, kInfinity);

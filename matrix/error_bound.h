@@ -47,8 +47,8 @@ double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
 // of T^-1 (enclose_inverse), from the same residual; the first `sides` of
 // them are proved.
 struct alignas(64) InverseProof {
-  double bound[2];
-  InverseEnclosure enclosure[2];
+  double bound[2] = {};
+  InverseEnclosure enclosure[2] = {};
   int sides = 0;
 };
 
