@@ -193,7 +193,11 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   ByteReader reader(in);
   NumberScanner input(reader);
   InputProblem problem;
-  TypedMatrixRecord typed;
+  // Not on the stack, whose clash protection would touch every page of it:
+  // only the elements noted are written, and a fresh page costs more than
+  // reading a number. Constant-initialized, so that no guard runs.
+  constinit static TypedMatrixRecord typed;
+  typed.clear();
   const int n = read_dimension(input, out, err, problem);
   read_elements(input, out, err, a, n, problem, typed);
 

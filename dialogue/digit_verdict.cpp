@@ -90,7 +90,7 @@ void cells_from_refined(const Matrix& a, const Matrix& inverse, int n,
                         DigitReport& report) {
   InverseEnclosure refined;
   alignas(64) MatrixDeviation fine;
-  typed.fine_deviation(fine);
+  typed.fine_deviation(a, n, fine);
   report.refined = true;
   (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);
   report.refined_bound = relative_error_bound(inverse, refined, n);

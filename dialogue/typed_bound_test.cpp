@@ -112,6 +112,22 @@ std::unique_ptr<Typed> read_and_invert(const std::vector<std::vector<std::string
   return result;
 }
 
+TEST(TypedBoundTest, KeepsTheTextOfEachInexactElementAsQuoted) {
+  const std::string long_text = std::string("1.").append(40, '3');
+  const std::unique_ptr<Typed> run = read_and_invert({{"0.1", "-1.23456789012345678", "2"},
+                                                      {"4", long_text, "6"},
+                                                      {"7", "8", "1.2345678901234567890123"}});
+  const auto shown = [&run](int i, int j) {
+    const ReplyText text = run->typed.text(i, j);
+    return std::string(text.head, text.head_length) + (text.elided ? "..." : "") +
+           std::string(text.tail, text.tail_length);
+  };
+  EXPECT_EQ(shown(0, 0), "0.1");
+  EXPECT_EQ(shown(0, 1), "-1.23456789012345678");
+  EXPECT_EQ(shown(1, 1), "1.33333333333333...33333333");
+  EXPECT_EQ(shown(2, 2), "1.2345678901234567890123");
+}
+
 TEST(TypedBoundTest, EnclosesTheErrorAgainstTheMatrixAsTyped) {
   struct Case {
     std::string name;

@@ -1,10 +1,18 @@
 #include "typed_matrix_record.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "white_space.h"
+
+void TypedMatrixRecord::clear() {
+  deviation_.any_inexact = false;
+  quote_end_ = 0;
+}
+
 void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool stored) {
   deviation_.difference[i][j] = 0.0;
   deviation_.error[i][j] = 0.0;
-  deviation_.difference_low[i][j] = 0.0;
-  deviation_.fine_error[i][j] = 0.0;
   decimals_[i][j].refinable = false;
   held_as_[i][j] = HeldAs::kRounded;
   if (!stored) {
@@ -16,23 +24,73 @@ void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool st
   }
   decimals_[i][j] = deviation.decimal;
   // Only an element that single precision does not hold is ever named.
-  texts_[i][j] = keep_taken(scanner);
+  keep_quote(i, j, scanner);
   deviation_.any_inexact = true;
   deviation_.difference[i][j] = deviation.difference;
   deviation_.error[i][j] = deviation.difference_error;
-  deviation_.fine_error[i][j] = deviation.fine_error;
   held_as_[i][j] = deviation.beyond_range     ? HeldAs::kInfinity
                    : deviation.stored_as_zero ? HeldAs::kZero
                                               : HeldAs::kRounded;
 }
 
-void TypedMatrixRecord::fine_deviation(MatrixDeviation& fine) const {
-  fine = deviation_;
-  for (int i = 0; i < MAX_DIM; ++i) {
-    for (int j = 0; j < MAX_DIM; ++j) {
+void TypedMatrixRecord::keep_quote(int i, int j, const NumberScanner& scanner) {
+  QuoteSpan& span = quotes_[i][j];
+  span = {};
+  const int start = quote_end_;
+  if (start + kQuoteMax > kQuoteRoom) {
+    return;  // only where one element is noted twice: no quote rather than a wrong one
+  }
+  const TakenText& taken = scanner.taken();
+  if (taken.length > static_cast<std::int64_t>(TakenText::kHeadKept)) {
+    const ReplyText quote = taken_quote(scanner);
+    std::memcpy(quote_chars_ + start, quote.head, quote.head_length);
+    std::memcpy(quote_chars_ + start + quote.head_length, quote.tail, quote.tail_length);
+    span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(quote.head_length),
+            static_cast<std::uint8_t>(quote.tail_length), true};
+    quote_end_ += static_cast<int>(quote.head_length + quote.tail_length);
+    return;
+  }
+  // As taken_quote shows it, without building it: the characters up to
+  // white space, all of which fit head and tail. All those kept are copied
+  // in one move; the next quote overwrites what follows this one.
+  static_assert(TakenText::kHeadKept == kQuoteMax);
+  const std::int64_t length = taken.length;
+  int shown = 0;
+  while (shown < length && !is_white_space(taken.head[shown])) {
+    ++shown;
+  }
+  std::memcpy(quote_chars_ + start, taken.head, kQuoteMax);
+  const int head = shown < kHeadMax ? shown : kHeadMax;
+  span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(head),
+          static_cast<std::uint8_t>(shown - head), false};
+  quote_end_ += shown;
+}
+
+ReplyText TypedMatrixRecord::text(int i, int j) const {
+  const QuoteSpan& span = quotes_[i][j];
+  ReplyText quote;
+  quote.head_length = span.head;
+  quote.tail_length = span.tail;
+  quote.elided = span.elided;
+  std::memcpy(quote.head, quote_chars_ + span.start, span.head);
+  std::memcpy(quote.tail, quote_chars_ + span.start + span.head, span.tail);
+  return quote;
+}
+
+void TypedMatrixRecord::fine_deviation(const Matrix& a, int n, MatrixDeviation& fine) const {
+  fine.any_inexact = deviation_.any_inexact;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      fine.difference[i][j] = deviation_.difference[i][j];
+      fine.error[i][j] = deviation_.error[i][j];
+      fine.difference_low[i][j] = 0.0;
+      fine.fine_error[i][j] = deviation_.error[i][j];
+      // The text's double: the stored value plus the difference, which is
+      // exact (their difference is).
+      const double wide = std::fabs(static_cast<double>(a[i][j]) + deviation_.difference[i][j]);
       double low = 0.0;
       double error = 0.0;
-      if (refined_difference(decimals_[i][j], low, error)) {
+      if (refined_difference(decimals_[i][j], wide, low, error)) {
         fine.difference_low[i][j] = low;
         fine.fine_error[i][j] = error;
       }

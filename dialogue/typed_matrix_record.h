@@ -1,27 +1,37 @@
 #ifndef MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H
 #define MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H
 
+#include <cstdint>
+
 #include "error_bound.h"
+#include "matrix.h"
 #include "number_scanner.h"
 #include "reply_text.h"
 
 // The record of the matrix as the user typed it, beside A as stored: the
 // deviation of every element's value, which the error bound takes, and the
 // text of each element single precision does not hold exactly, as a
-// diagnostic quotes it.
+// diagnostic quotes it. Only what is noted is written, so that a record
+// kept off the stack costs a page only where it is used.
 class TypedMatrixRecord {
  public:
+  // Forgets every element noted, for a new matrix.
+  void clear();
   // Notes element (i, j) after the scanner's read of it, which stored a
-  // value or not (then the element is 0, and counts as typed so).
+  // value or not (then the element is 0, and counts as typed so). Each
+  // element is noted once after clear().
   void note(int i, int j, const NumberScanner& scanner, bool stored);
 
+  // The deviation of the elements noted; difference_low and fine_error
+  // are unset (see fine_deviation).
   const MatrixDeviation& deviation() const { return deviation_; }
-  // Sets `fine` to the deviation with every element's difference to about
-  // 106 bits, where its text allows (refine_deviation); costly, so only
+  // Sets `fine` to the deviation of the leading n x n elements with every
+  // element's difference to about 106 bits, where its text allows
+  // (refined_difference), for `a`, the matrix as stored; costly, so only
   // on demand.
-  void fine_deviation(MatrixDeviation& fine) const;
+  void fine_deviation(const Matrix& a, int n, MatrixDeviation& fine) const;
   // The text of an element whose stored value differs from it.
-  ReplyText text(int i, int j) const { return quote_kept(texts_[i][j]); }
+  ReplyText text(int i, int j) const;
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
   bool stored_as_zero(int i, int j) const { return held_as_[i][j] == HeldAs::kZero; }
 
@@ -29,11 +39,27 @@ class TypedMatrixRecord {
   // How A holds an element: its value rounded (or exact), or, where the
   // text is beyond single precision's range, an infinity or a zero.
   enum class HeldAs : unsigned char { kRounded, kInfinity, kZero };
+  // Where an element's quote lies in quote_chars_: its head, then its tail.
+  struct QuoteSpan {
+    std::uint16_t start = 0;
+    std::uint8_t head = 0;
+    std::uint8_t tail = 0;
+    bool elided = false;
+  };
+  static constexpr int kHeadMax = static_cast<int>(ReplyText::kHeadLength);
+  static constexpr int kQuoteMax = kHeadMax + static_cast<int>(ReplyText::kTailLength);
+  static constexpr int kQuoteRoom = MAX_DIM * MAX_DIM * kQuoteMax;
 
-  MatrixDeviation deviation_{};
-  RefinableDecimal decimals_[MAX_DIM][MAX_DIM];
-  KeptText texts_[MAX_DIM][MAX_DIM];  // set for inexact elements only
+  // Keeps the quote of the scanner's last read, as taken_quote gives it.
+  void keep_quote(int i, int j, const NumberScanner& scanner);
+
+  MatrixDeviation deviation_ = {};
+  RefinableDecimal decimals_[MAX_DIM][MAX_DIM] = {};
   HeldAs held_as_[MAX_DIM][MAX_DIM] = {};
+  QuoteSpan quotes_[MAX_DIM][MAX_DIM] = {};
+  // The quotes of inexact elements, one after another.
+  char quote_chars_[kQuoteRoom] = {};
+  int quote_end_ = 0;
 };
 
 #endif  // MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H

@@ -362,14 +362,14 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
     // Far beyond the powers the refinement takes, clamped to fit.
     decimal.power = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(exponent + scale_, -kExponentLimit, kExponentLimit));
-    decimal.wide = wide;
   }
+  deviation.wide = wide;
   return deviation;
 }
 
-bool refined_difference(const RefinableDecimal& decimal, double& low, double& error) {
+bool refined_difference(const RefinableDecimal& decimal, double wide, double& low, double& error) {
   if (!decimal.refinable ||
-      !remainder_after_double(decimal.digits, decimal.power, decimal.wide, low, error)) {
+      !remainder_after_double(decimal.digits, decimal.power, wide, low, error)) {
     return false;
   }
   low = decimal.negative ? -low : low;
@@ -378,7 +378,7 @@ bool refined_difference(const RefinableDecimal& decimal, double& low, double& er
 
 void refine_deviation(TextDeviation& deviation) {
   double low = 0.0;
-  if (refined_difference(deviation.decimal, low, deviation.fine_error)) {
+  if (refined_difference(deviation.decimal, deviation.wide, low, deviation.fine_error)) {
     deviation.difference_low = low;
   }
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 // What the fine difference of a decimal text of at most 19 significant
-// digits takes: its magnitude as digits * 10^power, and its double.
+// digits takes, besides its double: its magnitude as digits * 10^power.
 struct RefinableDecimal {
   std::uint64_t digits = 0;
-  double wide = 0.0;
   std::int32_t power = 0;
   bool refinable = false;  // a decimal this short; else the rest is unset
   bool negative = false;
@@ -29,14 +28,16 @@ struct TextDeviation {
   // difference_low is 0 and fine_error is difference_error.
   double difference_low = 0.0;
   double fine_error = 0.0;
+  double wide = 0.0;  // the text's magnitude rounded to double
   RefinableDecimal decimal;
 };
 
 // Sets `low` to the text's value minus the stored float minus its
 // difference in double, to about 106 bits, and `error` to a bound of how
-// far `low` is off; false, leaving both, where the decimal is not
-// refinable or too long for the exact integers this takes.
-bool refined_difference(const RefinableDecimal& decimal, double& low, double& error);
+// far `low` is off, for the decimal of an inexact text and `wide`, its
+// magnitude rounded to double; false, leaving both, where the decimal is
+// not refinable or too long for the exact integers this takes.
+bool refined_difference(const RefinableDecimal& decimal, double wide, double& low, double& error);
 
 // Sets the fine difference of an inexact text's deviation (see above).
 void refine_deviation(TextDeviation& deviation);

@@ -26,46 +26,34 @@ void ReplyText::append(char c) {
   }
 }
 
-KeptText keep_taken(const NumberScanner& scanner) {
-  KeptText kept;
-  const TakenText& taken = scanner.taken();
-  std::memcpy(kept.head, taken.head, sizeof kept.head);
-  kept.length = taken.length;
-  if (static_cast<std::size_t>(taken.length) > TakenText::kHeadKept) {
-    // Only a number is this long, and it ends right before the reader's
-    // next character, which keeps its last characters behind it.
-    for (std::size_t i = 0; i < ReplyText::kTailLength; ++i) {
-      kept.tail[i] = scanner.reader().behind(ReplyText::kTailLength - i);
-    }
-  }
-  return kept;
-}
-
-ReplyText quote_kept(const KeptText& kept) {
+ReplyText taken_quote(const NumberScanner& scanner) {
   ReplyText text;
-  const auto length = static_cast<std::size_t>(kept.length);
+  const TakenText& taken = scanner.taken();
+  const auto length = static_cast<std::size_t>(taken.length);
   if (length <= TakenText::kHeadKept) {
     // A broken word takes the character that broke it, which may be white space.
     std::size_t shown = 0;
-    while (shown < length && !is_white_space(kept.head[shown])) {
+    while (shown < length && !is_white_space(taken.head[shown])) {
       ++shown;
     }
     // It fits in head and tail with nothing left out: copied whole.
     text.head_length = std::min(shown, ReplyText::kHeadLength);
     text.tail_length = shown - text.head_length;
-    std::memcpy(text.head, kept.head, text.head_length);
-    std::memcpy(text.tail, kept.head + text.head_length, text.tail_length);
+    std::memcpy(text.head, taken.head, text.head_length);
+    std::memcpy(text.tail, taken.head + text.head_length, text.tail_length);
     return text;
   }
+  // Only a number is this long, and it ends right before the reader's next
+  // character, which keeps its last characters behind it.
   text.head_length = ReplyText::kHeadLength;
-  std::memcpy(text.head, kept.head, ReplyText::kHeadLength);
+  std::memcpy(text.head, taken.head, ReplyText::kHeadLength);
   text.elided = true;
   text.tail_length = ReplyText::kTailLength;
-  std::memcpy(text.tail, kept.tail, ReplyText::kTailLength);
+  for (std::size_t i = 0; i < ReplyText::kTailLength; ++i) {
+    text.tail[i] = static_cast<char>(scanner.reader().behind(ReplyText::kTailLength - i));
+  }
   return text;
 }
-
-ReplyText taken_quote(const NumberScanner& scanner) { return quote_kept(keep_taken(scanner)); }
 
 ReplyText reply_quote(const NumberScanner& scanner) {
   ReplyText text = taken_quote(scanner);

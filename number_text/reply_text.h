@@ -32,25 +32,11 @@ struct ReplyText {
   void append(char c);
 };
 
-// What quoting the text a read took needs later: its start and length,
-// as TakenText keeps them, and, for a text longer than that start, its
-// last characters, which the reader keeps only until it moves on. Left
-// unset until keep_taken sets it, so that many cost nothing until used.
-struct KeptText {
-  unsigned char head[TakenText::kHeadKept];
-  unsigned char tail[ReplyText::kTailLength];
-  std::int64_t length;
-};
-
 // How far a quote looks into what follows the text a read took.
 inline constexpr std::size_t kQuoteLookLimit = 64;
 
 // Returns the text that the scanner's last read took, up to white space.
 ReplyText taken_quote(const NumberScanner& scanner);
-// Keeps what taken_quote needs of the scanner's last read, to quote it
-// later; quote_kept then returns what taken_quote would have.
-KeptText keep_taken(const NumberScanner& scanner);
-ReplyText quote_kept(const KeptText& kept);
 // Returns that text followed by what has arrived after it, up to white
 // space and at most kQuoteLookLimit characters; it never waits, so it may
 // hold less of a reply than arrives later.
