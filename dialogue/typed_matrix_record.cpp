@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "white_space.h"
 
@@ -13,7 +14,6 @@ void TypedMatrixRecord::clear() {
 void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool stored) {
   deviation_.difference[i][j] = 0.0;
   deviation_.error[i][j] = 0.0;
-  decimals_[i][j].refinable = false;
   held_as_[i][j] = HeldAs::kRounded;
   if (!stored) {
     return;
@@ -22,7 +22,6 @@ void TypedMatrixRecord::note(int i, int j, const NumberScanner& scanner, bool st
   if (deviation.exact) {
     return;
   }
-  decimals_[i][j] = deviation.decimal;
   // Only an element that single precision does not hold is ever named.
   keep_quote(i, j, scanner);
   deviation_.any_inexact = true;
@@ -37,7 +36,7 @@ void TypedMatrixRecord::keep_quote(int i, int j, const NumberScanner& scanner) {
   QuoteSpan& span = quotes_[i][j];
   span = {};
   const int start = quote_end_;
-  if (start + kQuoteMax > kQuoteRoom) {
+  if (start + kKeptMax > kQuoteRoom) {
     return;  // only where one element is noted twice: no quote rather than a wrong one
   }
   const TakenText& taken = scanner.taken();
@@ -45,9 +44,14 @@ void TypedMatrixRecord::keep_quote(int i, int j, const NumberScanner& scanner) {
     const ReplyText quote = taken_quote(scanner);
     std::memcpy(quote_chars_ + start, quote.head, quote.head_length);
     std::memcpy(quote_chars_ + start + quote.head_length, quote.tail, quote.tail_length);
+    const auto length = static_cast<int>(quote.head_length + quote.tail_length);
+    const RefinableDecimal& decimal = scanner.deviation().decimal;
     span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(quote.head_length),
-            static_cast<std::uint8_t>(quote.tail_length), true};
-    quote_end_ += static_cast<int>(quote.head_length + quote.tail_length);
+            static_cast<std::uint8_t>(quote.tail_length), true, decimal.refinable};
+    if (decimal.refinable) {
+      std::memcpy(quote_chars_ + start + length, &decimal, sizeof decimal);
+    }
+    quote_end_ += length + (decimal.refinable ? static_cast<int>(sizeof decimal) : 0);
     return;
   }
   // As taken_quote shows it, without building it: the characters up to
@@ -62,7 +66,7 @@ void TypedMatrixRecord::keep_quote(int i, int j, const NumberScanner& scanner) {
   std::memcpy(quote_chars_ + start, taken.head, kQuoteMax);
   const int head = shown < kHeadMax ? shown : kHeadMax;
   span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(head),
-          static_cast<std::uint8_t>(shown - head), false};
+          static_cast<std::uint8_t>(shown - head), false, false};
   quote_end_ += shown;
 }
 
@@ -77,6 +81,17 @@ ReplyText TypedMatrixRecord::text(int i, int j) const {
   return quote;
 }
 
+RefinableDecimal TypedMatrixRecord::decimal(int i, int j) const {
+  const QuoteSpan& span = quotes_[i][j];
+  RefinableDecimal decimal;
+  if (span.decimal_kept) {
+    std::memcpy(&decimal, quote_chars_ + span.start + span.head + span.tail, sizeof decimal);
+  } else if (!span.elided) {
+    decimal = refinable_decimal(std::string_view(quote_chars_ + span.start, span.head + span.tail));
+  }
+  return decimal;
+}
+
 void TypedMatrixRecord::fine_deviation(const Matrix& a, int n, MatrixDeviation& fine) const {
   fine.any_inexact = deviation_.any_inexact;
   for (int i = 0; i < n; ++i) {
@@ -85,12 +100,15 @@ void TypedMatrixRecord::fine_deviation(const Matrix& a, int n, MatrixDeviation& 
       fine.error[i][j] = deviation_.error[i][j];
       fine.difference_low[i][j] = 0.0;
       fine.fine_error[i][j] = deviation_.error[i][j];
+      if (deviation_.error[i][j] == 0.0) {
+        continue;  // exact, or beyond range: no quote kept
+      }
       // The text's double: the stored value plus the difference, which is
       // exact (their difference is).
       const double wide = std::fabs(static_cast<double>(a[i][j]) + deviation_.difference[i][j]);
       double low = 0.0;
       double error = 0.0;
-      if (refined_difference(decimals_[i][j], wide, low, error)) {
+      if (refined_difference(decimal(i, j), wide, low, error)) {
         fine.difference_low[i][j] = low;
         fine.fine_error[i][j] = error;
       }

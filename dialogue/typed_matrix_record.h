@@ -39,27 +39,35 @@ class TypedMatrixRecord {
   // How A holds an element: its value rounded (or exact), or, where the
   // text is beyond single precision's range, an infinity or a zero.
   enum class HeldAs : unsigned char { kRounded, kInfinity, kZero };
-  // Where an element's quote lies in quote_chars_: its head, then its tail.
+  // Where an element's quote lies in quote_chars_: its head, then its
+  // tail, then, for an elided one whose text is refinable, its decimal.
   struct QuoteSpan {
     std::uint16_t start = 0;
     std::uint8_t head = 0;
     std::uint8_t tail = 0;
     bool elided = false;
+    bool decimal_kept = false;
   };
   static constexpr int kHeadMax = static_cast<int>(ReplyText::kHeadLength);
   static constexpr int kQuoteMax = kHeadMax + static_cast<int>(ReplyText::kTailLength);
-  static constexpr int kQuoteRoom = MAX_DIM * MAX_DIM * kQuoteMax;
+  static constexpr int kKeptMax = kQuoteMax + static_cast<int>(sizeof(RefinableDecimal));
+  static constexpr int kQuoteRoom = MAX_DIM * MAX_DIM * kKeptMax;
 
-  // Keeps the quote of the scanner's last read, as taken_quote gives it.
+  // Keeps the quote of the scanner's last read, as taken_quote gives it;
+  // an elided one keeps the text's decimal too, which its quote has lost.
   void keep_quote(int i, int j, const NumberScanner& scanner);
+  // The decimal of element (i, j)'s text, from its quote.
+  RefinableDecimal decimal(int i, int j) const;
 
-  MatrixDeviation deviation_ = {};
-  RefinableDecimal decimals_[MAX_DIM][MAX_DIM] = {};
+  // In the order of their use, the small first, so that a record of few
+  // inexact elements touches few pages.
+  int quote_end_ = 0;
   HeldAs held_as_[MAX_DIM][MAX_DIM] = {};
   QuoteSpan quotes_[MAX_DIM][MAX_DIM] = {};
-  // The quotes of inexact elements, one after another.
+  // The quotes of inexact elements, one after another; each element's
+  // digits, for refinement, are read again from them.
   char quote_chars_[kQuoteRoom] = {};
-  int quote_end_ = 0;
+  MatrixDeviation deviation_ = {};
 };
 
 #endif  // MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H

@@ -382,3 +382,43 @@ void refine_deviation(TextDeviation& deviation) {
     deviation.difference_low = low;
   }
 }
+
+RefinableDecimal refinable_decimal(std::string_view text) {
+  RefinableDecimal decimal;
+  std::size_t at = 0;
+  decimal.negative = at < text.size() && text[at] == '-';
+  at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1U : 0U;
+  // Digits as Mantissa::add_digit keeps them.
+  int kept = 0;
+  std::int64_t scale = 0;
+  bool in_fraction = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !in_fraction) {
+      in_fraction = true;
+    } else if (c >= '0' && c <= '9') {
+      if (kept > 0 || c != '0') {
+        decimal.digits = kept < 19 ? decimal.digits * 10 + static_cast<std::uint64_t>(c - '0') : 0;
+        ++kept;
+      }
+      scale -= in_fraction ? 1 : 0;
+    } else {
+      break;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1U : 0U;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      exponent = add_exponent_digit(exponent, text[at] - '0');
+    }
+    exponent = negative ? -exponent : exponent;
+  }
+  // A hexadecimal number stops at its x; a word at its first letter.
+  decimal.refinable = kept > 0 && kept <= 19 && at == text.size();
+  decimal.power = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(exponent + scale, -kExponentLimit, kExponentLimit));
+  return decimal;
+}

@@ -2,6 +2,7 @@
 #define MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
 
 #include <cstdint>
+#include <string_view>
 
 // What the fine difference of a decimal text of at most 19 significant
 // digits takes, besides its double: its magnitude as digits * 10^power.
@@ -41,6 +42,21 @@ bool refined_difference(const RefinableDecimal& decimal, double wide, double& lo
 
 // Sets the fine difference of an inexact text's deviation (see above).
 void refine_deviation(TextDeviation& deviation);
+
+// Adds a digit to an exponent that saturates far beyond any count of digits
+// a mantissa can have in practice (2^56 characters). The exponent alone
+// must not saturate lower: a long mantissa shifts the point by its count of
+// digits, and only the sum of the two decides the value.
+inline std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
+  constexpr std::int64_t kSaturated = std::int64_t{1} << 58;
+  return exponent >= kSaturated ? kSaturated : exponent * 10 + digit;
+}
+
+// Returns the decimal of a number's text as the scanner takes it (a sign,
+// digits with at most one point, an exponent whose digits may be missing),
+// as its conversion finds it: not refinable for a hexadecimal number, a
+// word, or more than 19 digits from the first nonzero one.
+RefinableDecimal refinable_decimal(std::string_view text);
 
 // The significant digits of a number's mantissa, decimal or hexadecimal, as
 // a scanner meets them, and their conversion to float with the proof of how

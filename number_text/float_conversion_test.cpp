@@ -147,4 +147,46 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
   }
 }
 
+TEST(FloatConversionTest, ReadsTheDecimalOfATextAgainAsItsConversionFound) {
+  struct Case {
+    std::string text;
+    bool refinable;
+    std::uint64_t digits;
+    std::int32_t power;
+  };
+  const std::vector<Case> cases = {
+      {"0.1", true, 1, -1},
+      {"-1.000001", true, 1000001, -6},
+      {"0.000000000000000000000001234", true, 1234, -27},
+      {"1234567890123456789", true, 1234567890123456789U, 0},
+      {"12345678901234567890", false, 0, 0},    // 20 digits
+      {"1.50000000000000000000", false, 0, 0},  // trailing zeros count
+      {"25.75e-3", true, 2575, -5},
+      {"1e-400000", true, 1, -100000},  // clamped
+      {"0x1.8p3", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const RefinableDecimal decimal = refinable_decimal(c.text);
+    TextDeviation deviation;
+    (void)converted(c.text, deviation);
+    EXPECT_EQ(decimal.refinable, c.refinable);
+    EXPECT_EQ(deviation.decimal.refinable, c.refinable);
+    if (c.refinable) {
+      EXPECT_EQ(decimal.digits, c.digits);
+      EXPECT_EQ(deviation.decimal.digits, c.digits);
+      EXPECT_EQ(decimal.power, c.power);
+      EXPECT_EQ(deviation.decimal.power, c.power);
+      EXPECT_EQ(decimal.negative, c.text.starts_with('-'));
+    }
+  }
+  // What only the scanner takes: a plus, a capital E, an exponent without
+  // digits.
+  EXPECT_EQ(refinable_decimal("+7.25E+2").power, 0);
+  EXPECT_EQ(refinable_decimal("+7.25E+2").digits, 725U);
+  EXPECT_EQ(refinable_decimal("-2.5e").power, -1);
+  EXPECT_TRUE(refinable_decimal("-2.5e").negative);
+  EXPECT_FALSE(refinable_decimal("inf").refinable);
+}
+
 }  // namespace

@@ -15,15 +15,6 @@ int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
 int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
 
-// Adds a digit to an exponent that saturates far beyond any count of digits
-// a mantissa can have in practice (2^56 characters). The exponent alone
-// must not saturate lower: a long mantissa shifts the point by its count of
-// digits, and only the sum of the two decides the value.
-std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
-  constexpr std::int64_t kSaturated = std::int64_t{1} << 58;
-  return exponent >= kSaturated ? kSaturated : exponent * 10 + digit;
-}
-
 }  // namespace
 
 // Takes the next character, waiting for it if need be, and records it as
