@@ -65,6 +65,12 @@ std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, co
 
 namespace {
 
+// Starts a report on an n x n inverse; the cells are set as judged.
+void start_report(DigitReport& report, int n) {
+  static_cast<DigitFigures&>(report) = {};
+  report.elements = n > 0 ? n * n : 0;
+}
+
 // Sets each element's cell to what the proved residuals' enclosures show of
 // its rounding; returns whether every one is decided.
 bool cells_from_residuals(const InverseProof& proof, int n, DigitReport& report) {
@@ -134,8 +140,7 @@ void compare_with_printed(const Matrix& a, const Matrix& inverse, int n,
 
 void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   const InverseProof& proof, DigitReport& report) {
-  report = {};
-  report.elements = n > 0 ? n * n : 0;
+  start_report(report, n);
   if (cells_from_residuals(proof, n, report)) {
     compare_with_printed(a, inverse, n, typed, nullptr, report);
     return;
@@ -148,8 +153,7 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
 void prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   double tolerance, InverseProof& proof, DigitReport& report) {
   prove_from_right(a, inverse, n, &typed.deviation(), proof);
-  report = {};
-  report.elements = n > 0 ? n * n : 0;
+  start_report(report, n);
   // Every element decided and the bound within the tolerance: what the
   // rest would add could change no word the program says.
   if (cells_from_residuals(proof, n, report) &&

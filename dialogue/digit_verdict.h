@@ -13,7 +13,9 @@
 // inverse of A as typed, rounded to three decimals with ties to even: each
 // element proved right, proved to differ (with the right digits), or not
 // decided.
-struct DigitReport {
+// Its figures, apart from the cells, so that a report starts afresh without
+// a copy of them.
+struct DigitFigures {
   // An element whose printed thousandths differ from the right ones.
   struct Difference {
     int index;  // in row order
@@ -28,8 +30,6 @@ struct DigitReport {
   };
   static constexpr int kNamed = 3;
 
-  // What is proved of each element's thousandths.
-  Thousandths cells[MAX_DIM][MAX_DIM];
   int elements = 0;
   int proved_by_float = 0;    // by the float inverse's residuals
   int proved_by_refined = 0;  // by the refined inverse's
@@ -41,6 +41,12 @@ struct DigitReport {
   // The relative bound the refined inverse proves, where it was computed.
   double refined_bound = 0.0;
   bool refined = false;
+};
+
+struct DigitReport : DigitFigures {
+  // What is proved of each element's thousandths, in the leading n x n
+  // block only.
+  Thousandths cells[MAX_DIM][MAX_DIM];
 };
 
 // Judges every printed decimal of `inverse`, from what the float inverse's
