@@ -83,24 +83,40 @@ void residual(const Matrix& a, const Matrix& x, int n, const MatrixDeviation* ty
       r.slack[i][j] = 0.0;
     }
     for (int k = 0; k < n; ++k) {
-      // Row i of the left factor times row k of the right one.
+      // Row i of the left factor times row k of the right one. Where typed,
+      // D X (with D's error e |X|) or X D (with |X| e) joins in the same
+      // step: each element's terms are added in the order two loops would
+      // add them, A's then D's, in fewer passes over the rows.
       const double left_ik = widened(right ? a : x, i, k);
-      const Matrix& right_factor = right ? x : a;
-      for (int j = 0; j < n; ++j) {
-        const double term = left_ik * widened(right_factor, k, j);
-        r.value[i][j] += term;
-        magnitude[j] += std::fabs(term);
-      }
-      if (typed != nullptr) {
-        // D X, with D's error e |X|; or X D, with |X| e.
+      if (typed == nullptr) {
+        const Matrix& right_factor = right ? x : a;
         for (int j = 0; j < n; ++j) {
-          const double x_factor = right ? widened(x, k, j) : widened(x, i, k);
-          const double d = right ? typed->difference[i][k] : typed->difference[k][j];
-          const double e = right ? typed->error[i][k] : typed->error[k][j];
-          const double term = d * x_factor;
+          const double term = left_ik * widened(right_factor, k, j);
           r.value[i][j] += term;
           magnitude[j] += std::fabs(term);
-          r.slack[i][j] += e * std::fabs(x_factor);
+        }
+      } else if (right) {
+        const double d = typed->difference[i][k];
+        const double e = typed->error[i][k];
+        for (int j = 0; j < n; ++j) {
+          const double x_kj = widened(x, k, j);
+          const double term = left_ik * x_kj;
+          const double deviation_term = d * x_kj;
+          r.value[i][j] += term;
+          magnitude[j] += std::fabs(term);
+          r.value[i][j] += deviation_term;
+          magnitude[j] += std::fabs(deviation_term);
+          r.slack[i][j] += e * std::fabs(x_kj);
+        }
+      } else {
+        for (int j = 0; j < n; ++j) {
+          const double term = left_ik * widened(a, k, j);
+          const double deviation_term = typed->difference[k][j] * left_ik;
+          r.value[i][j] += term;
+          magnitude[j] += std::fabs(term);
+          r.value[i][j] += deviation_term;
+          magnitude[j] += std::fabs(deviation_term);
+          r.slack[i][j] += typed->error[k][j] * std::fabs(left_ik);
         }
       }
     }

@@ -60,7 +60,6 @@ Thousandths round_to_thousandths(double hi, double lo, double radius) {
   fold(hi);
   fold(lo);
   const double radius_2000 = radius * 2000.0 * (1.0 + 0x1p-51);
-  const auto nearest = static_cast<std::int64_t>(nearest_integer(hi * 1000.0));
   // Most intervals lie far inside a cell: t = fl(fl(hi + lo) 1000) is off
   // from 1000 (hi + lo) by at most |t| 2^-51 (two roundings), and t - k is
   // exact for the integer k nearest t; so the whole interval lies within
@@ -74,6 +73,7 @@ Thousandths round_to_thousandths(double hi, double lo, double radius) {
   if (reach < 0.5) {
     return {Thousandths::kOne, static_cast<std::int64_t>(near_integer)};
   }
+  const auto nearest = static_cast<std::int64_t>(nearest_integer(hi * 1000.0));
   for (std::int64_t k = nearest - 1; k <= nearest + 1; ++k) {
     // The interval above (2k - 1) / 2000 and below (2k + 1) / 2000.
     const int above = sign_against(hi, lo, radius_2000, -1, 2 * k - 1);
