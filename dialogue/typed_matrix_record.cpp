@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "white_space.h"
-
 void TypedMatrixRecord::clear() {
   deviation_.any_inexact = false;
   quote_end_ = 0;
@@ -41,33 +39,35 @@ void TypedMatrixRecord::keep_quote(int i, int j, const NumberScanner& scanner) {
   }
   const TakenText& taken = scanner.taken();
   if (taken.length > static_cast<std::int64_t>(TakenText::kHeadKept)) {
-    const ReplyText quote = taken_quote(scanner);
-    std::memcpy(quote_chars_ + start, quote.head, quote.head_length);
-    std::memcpy(quote_chars_ + start + quote.head_length, quote.tail, quote.tail_length);
-    const auto length = static_cast<int>(quote.head_length + quote.tail_length);
-    const RefinableDecimal& decimal = scanner.deviation().decimal;
-    span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(quote.head_length),
-            static_cast<std::uint8_t>(quote.tail_length), true, decimal.refinable};
-    if (decimal.refinable) {
-      std::memcpy(quote_chars_ + start + length, &decimal, sizeof decimal);
-    }
-    quote_end_ += length + (decimal.refinable ? static_cast<int>(sizeof decimal) : 0);
+    keep_long_quote(span, scanner);
     return;
   }
-  // As taken_quote shows it, without building it: the characters up to
-  // white space, all of which fit head and tail. All those kept are copied
-  // in one move; the next quote overwrites what follows this one.
+  // As taken_quote shows it, without building it: a read that stored a
+  // number took no white space, so its whole text, which fits head and
+  // tail. All the characters kept are copied in one move; the next quote
+  // overwrites what follows this one.
   static_assert(TakenText::kHeadKept == kQuoteMax);
-  const std::int64_t length = taken.length;
-  int shown = 0;
-  while (shown < length && !is_white_space(taken.head[shown])) {
-    ++shown;
-  }
+  const auto shown = static_cast<int>(taken.length);
   std::memcpy(quote_chars_ + start, taken.head, kQuoteMax);
   const int head = shown < kHeadMax ? shown : kHeadMax;
   span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(head),
           static_cast<std::uint8_t>(shown - head), false, false};
   quote_end_ += shown;
+}
+
+void TypedMatrixRecord::keep_long_quote(QuoteSpan& span, const NumberScanner& scanner) {
+  const int start = quote_end_;
+  const ReplyText quote = taken_quote(scanner);
+  std::memcpy(quote_chars_ + start, quote.head, quote.head_length);
+  std::memcpy(quote_chars_ + start + quote.head_length, quote.tail, quote.tail_length);
+  const auto length = static_cast<int>(quote.head_length + quote.tail_length);
+  const RefinableDecimal& decimal = scanner.deviation().decimal;
+  span = {static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(quote.head_length),
+          static_cast<std::uint8_t>(quote.tail_length), true, decimal.refinable};
+  if (decimal.refinable) {
+    std::memcpy(quote_chars_ + start + length, &decimal, sizeof decimal);
+  }
+  quote_end_ += length + (decimal.refinable ? static_cast<int>(sizeof decimal) : 0);
 }
 
 ReplyText TypedMatrixRecord::text(int i, int j) const {

@@ -53,9 +53,13 @@ class TypedMatrixRecord {
   static constexpr int kKeptMax = kQuoteMax + static_cast<int>(sizeof(RefinableDecimal));
   static constexpr int kQuoteRoom = MAX_DIM * MAX_DIM * kKeptMax;
 
-  // Keeps the quote of the scanner's last read, as taken_quote gives it;
-  // an elided one keeps the text's decimal too, which its quote has lost.
+  // Keeps the quote of the scanner's last read, which stored a number, as
+  // taken_quote gives it; an elided one keeps the text's decimal too,
+  // which its quote has lost.
   void keep_quote(int i, int j, const NumberScanner& scanner);
+  // The same for a text longer than the scanner keeps whole; apart, so
+  // that the common case stays small.
+  [[gnu::noinline]] void keep_long_quote(QuoteSpan& span, const NumberScanner& scanner);
   // The decimal of element (i, j)'s text, from its quote.
   RefinableDecimal decimal(int i, int j) const;
 

@@ -245,11 +245,7 @@ bool Mantissa::short_decimal(std::int64_t exponent, float& stored, double& wide,
   if (kept_ > 7 || sticky_ || power < -10 || power > 10) {
     return false;
   }
-  std::int32_t digits = 0;
-  for (int i = 0; i < kept_; ++i) {
-    digits = digits * 10 + (digits_[i] - '0');
-  }
-  const auto exact_digits = static_cast<float>(digits);
+  const auto exact_digits = static_cast<float>(leading_);
   const auto ten_power = static_cast<double>(kPowersOfTen[power >= 0 ? power : -power]);
   if (power >= 0) {
     stored = exact_digits * kPowersOfTen[power];
@@ -354,11 +350,9 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
   deviation.fine_error = deviation.difference_error;
   RefinableDecimal& decimal = deviation.decimal;
-  decimal.refinable = base_ == 10 && !sticky_ && kept_ <= 19;
+  decimal.refinable = base_ == 10 && !sticky_ && kept_ <= kLeadingKept;
   if (decimal.refinable) {
-    for (int i = 0; i < kept_; ++i) {
-      decimal.digits = decimal.digits * 10 + static_cast<std::uint64_t>(digits_[i] - '0');
-    }
+    decimal.digits = leading_;
     // Far beyond the powers the refinement takes, clamped to fit.
     decimal.power = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(exponent + scale_, -kExponentLimit, kExponentLimit));

@@ -76,6 +76,9 @@ class Mantissa {
       return;
     }
     if (kept_ < kMaxKept) {
+      if (kept_ < kLeadingKept) {
+        leading_ = leading_ * static_cast<std::uint64_t>(base_) + static_cast<std::uint64_t>(digit);
+      }
       digits_[kept_++] = kDigitChars[digit];
       scale_ -= in_fraction ? 1 : 0;
     } else {
@@ -98,10 +101,14 @@ class Mantissa {
   bool is_exact_float(std::int64_t exponent) const;
   TextDeviation deviation_of(double wide, float stored, std::int64_t exponent) const;
 
+  // A decimal of at most this many digits has its value in leading_.
+  static constexpr int kLeadingKept = 19;
+
   int base_;
   char digits_[kMaxKept];  // only the first kept_ are set
   int kept_ = 0;
-  std::int64_t scale_ = 0;  // power of the base that scales the kept digits
+  std::uint64_t leading_ = 0;  // the value of the first kLeadingKept digits
+  std::int64_t scale_ = 0;     // power of the base that scales the kept digits
   bool sticky_ = false;
 };
 
