@@ -9,13 +9,14 @@
 // far that double is from the exact difference. Kept apart from the
 // matrices, whose bits are the dialogue's.
 struct alignas(64) MatrixDeviation {
+  // First, so that it shares a page with the differences.
+  bool any_inexact = false;  // some element's text is not exactly its float
   double difference[MAX_DIM][MAX_DIM];
   double error[MAX_DIM][MAX_DIM];
   // The same to about 106 bits, where the text allows: the difference is
   // difference + difference_low, off by at most fine_error.
   double difference_low[MAX_DIM][MAX_DIM];
   double fine_error[MAX_DIM][MAX_DIM];
-  bool any_inexact = false;  // some element's text is not exactly its float
 };
 
 // Returns a proved upper bound of the relative error of `inverse` (X) as

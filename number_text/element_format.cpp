@@ -115,11 +115,17 @@ char* write_number(float value, char* end) {
 std::size_t format_element(float value, char* field) {
   char text[kElementFieldMax];
   char* const end = text + sizeof text;
+  // Spaces before the number, so that a text of up to ten characters is
+  // already padded: then the field is the last ten, moved at once.
+  std::memset(end - kFieldWidth, ' ', kFieldWidth);
   const char* start = write_number(value, end);
   const auto length = static_cast<std::size_t>(end - start);
-  const std::size_t padding = length < kFieldWidth ? kFieldWidth - length : 0;
-  std::memset(field, ' ', padding);
-  std::memcpy(field + padding, start, length);
-  field[padding + length] = ' ';
-  return padding + length + 1;
+  if (length <= kFieldWidth) {
+    std::memcpy(field, end - kFieldWidth, kFieldWidth);
+    field[kFieldWidth] = ' ';
+    return kFieldWidth + 1;
+  }
+  std::memcpy(field, start, length);
+  field[length] = ' ';
+  return length + 1;
 }
