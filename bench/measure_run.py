@@ -2,8 +2,9 @@
 """Measures whole runs of matinv on an n x n matrix (20 x 20 unless told)
 read from a file or a pipe.
 
-Side by side in one run: instructions (callgrind) and wall time of matinv,
-of the plain scanf/printf yardstick in plain_stdio.c, and of cat, the floor
+Side by side in one run: instructions (callgrind), page faults and wall
+time of matinv, of the plain scanf/printf yardstick in plain_stdio.c, and
+of cat, the floor
 of a program that only copies its input, with the input read from a file
 and piped in by cat; and, where strace is installed, the write calls of a
 piped run. Prints the ratios.
@@ -45,8 +46,9 @@ def instructions(command, input_path):
     return int(re.search(r"Collected : (\d+)", result.stderr).group(1))
 
 
-def spawn_seconds(command, input_path):
-    """Wall time from spawning `command` to its exit, stdin from the file."""
+def spawn_seconds(command, input_path, faults=None):
+    """Wall time from spawning `command` to its exit, stdin from the file;
+    appends the run's page faults to `faults` where given."""
     stdin = os.open(input_path, os.O_RDONLY)
     devnull = os.open(os.devnull, os.O_WRONLY)
     try:
@@ -54,8 +56,11 @@ def spawn_seconds(command, input_path):
         pid = os.posix_spawn(command[0], command, os.environ,
                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
                                            (os.POSIX_SPAWN_DUP2, devnull, 1)])
-        os.waitpid(pid, 0)
-        return (time.perf_counter_ns() - start) / 1e9
+        usage = os.wait4(pid, 0)[2]
+        seconds = (time.perf_counter_ns() - start) / 1e9
+        if faults is not None:
+            faults.append(usage.ru_minflt)
+        return seconds
     finally:
         os.close(stdin)
         os.close(devnull)
@@ -130,6 +135,15 @@ def main():
         counts = {name: instructions(cmd, input_path) for name, cmd in commands.items()}
         for name, count in counts.items():
             print("  %-20s %10d   %.3f x plain" % (name, count, count / counts["plain scanf/printf"]))
+
+        # A page touched for the first time costs the kernel a fault, which
+        # on some machines outweighs many thousands of instructions.
+        print("page faults, %d x %d from a file (median of 20 runs):" % (n, n))
+        for name, command in commands.items():
+            faults = []
+            for _ in range(20):
+                spawn_seconds(command, input_path, faults)
+            print("  %-20s %4d" % (name, statistics.median(faults)))
 
         if shutil.which("strace"):
             print("write calls, %d x %d piped in by cat:" % (n, n))
