@@ -144,6 +144,8 @@ struct Run {
   TypedMatrixRecord typed;
   InverseProof proof;
   DigitReport report;
+  InverseProof scratch;  // what the program's way proves, where it goes on
+  DigitReport said;      // what the program's way reports
 };
 
 // Reads, inverts and judges the matrix of `texts` as the program does, and
@@ -162,9 +164,17 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
       !all_finite(work, n) || !exact_inverse(typed, exact)) {
     return;
   }
-  prove_digits(run->a, run->inverse, n, run->typed, kInverseErrorTolerance, run->proof,
-               run->report);
+  // Every claim as both residuals in full make it; the program's words,
+  // which may come from the right residual alone, must be the same.
+  prove_inverse(run->a, run->inverse, n, &run->typed.deviation(), run->proof);
+  judge_digits(run->a, run->inverse, n, run->typed, run->proof, run->report);
   const DigitReport& report = run->report;
+  const double said_bound = prove_digits(run->a, run->inverse, n, run->typed,
+                                         kInverseErrorTolerance, run->scratch, run->said);
+  if (run->said.differing != report.differing || run->said.undecided != report.undecided) {
+    ++tally.false_claims;
+    std::printf("false claim: the words for a %dx%d matrix differ from the full judgement\n", n, n);
+  }
   ++tally.runs;
   tally.elements += report.elements;
   tally.by_float += report.proved_by_float;
@@ -188,7 +198,8 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
       }
     }
   }
-  if (bound_below_error(run->inverse, exact,
+  if (bound_below_error(run->inverse, exact, said_bound) ||
+      bound_below_error(run->inverse, exact,
                         proved_relative_bound(run->inverse, n, run->proof, report))) {
     ++tally.false_claims;
     std::printf("false claim: a bound below the error of a %dx%d matrix\n", n, n);

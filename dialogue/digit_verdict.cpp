@@ -79,7 +79,7 @@ bool cells_from_residuals(const InverseProof& proof, int n, DigitReport& report)
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       cells[i][j] = cell_of(proof.enclosure[0], i, j);
-      if (cells[i][j].kind != Thousandths::kOne && proof.sides > 1) {
+      if (cells[i][j].kind != Thousandths::kOne) {
         cells[i][j] = better(cells[i][j], cell_of(proof.enclosure[1], i, j));
       }
       report.proved_by_float += cells[i][j].kind == Thousandths::kOne ? 1 : 0;
@@ -150,26 +150,61 @@ void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatr
   compare_with_printed(a, inverse, n, typed, &refined_inverse, report);
 }
 
-void prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                  double tolerance, InverseProof& proof, DigitReport& report) {
-  prove_from_right(a, inverse, n, &typed.deviation(), proof);
+namespace {
+
+// Compares each element of the rows handed to it, all decided or not, with
+// its printed thousandths, and tallies the report's figures as
+// compare_with_printed would; it keeps no cells.
+class PrintedComparison final : public CellRows {
+ public:
+  PrintedComparison(const Matrix& inverse, int n, DigitReport& report)
+      : inverse_(inverse), n_(n), report_(report) {}
+
+  void take(int i, const Thousandths* cells) override {
+    for (int j = 0; j < n_; ++j) {
+      const std::optional<std::int64_t> printed = printed_thousandths(inverse_[i][j]);
+      if (!printed.has_value() || cells[j].kind != Thousandths::kOne) {
+        decided_ = false;
+        continue;
+      }
+      ++report_.proved_by_float;
+      if (cells[j].value != *printed) {
+        note_difference(report_, i * n_ + j, *printed, cells[j].value);
+      }
+    }
+  }
+
+  bool decided() const { return decided_; }
+
+ private:
+  const Matrix& inverse_;
+  int n_;
+  DigitReport& report_;
+  bool decided_ = true;
+};
+
+}  // namespace
+
+double prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                    double tolerance, InverseProof& proof, DigitReport& report) {
   start_report(report, n);
+  PrintedComparison comparison(inverse, n, report);
+  const RightProof right = prove_cells_from_right(a, inverse, n, &typed.deviation(), comparison);
+  const double bound = right.bound < right.element_bound ? right.bound : right.element_bound;
   // Every element decided and the bound within the tolerance: what the
   // rest would add could change no word the program says.
-  if (cells_from_residuals(proof, n, report) &&
-      (proof.bound[0] <= tolerance ||
-       proved_relative_bound(inverse, n, proof, report) <= tolerance)) {
-    compare_with_printed(a, inverse, n, typed, nullptr, report);
-    return;
+  if (comparison.decided() && bound <= tolerance) {
+    return bound;
   }
   prove_inverse(a, inverse, n, &typed.deviation(), proof);
   judge_digits(a, inverse, n, typed, proof, report);
+  return proved_relative_bound(inverse, n, proof, report);
 }
 
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              const DigitReport& digits) {
   double bound = digits.refined ? digits.refined_bound : proof.bound[0];
-  for (int side = 0; side < proof.sides; ++side) {
+  for (int side = 0; side < 2; ++side) {
     const double from_elements = relative_error_bound(inverse, proof.enclosure[side], n);
     bound = proof.bound[side] < bound ? proof.bound[side] : bound;
     bound = from_elements < bound ? from_elements : bound;

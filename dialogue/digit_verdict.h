@@ -56,17 +56,20 @@ struct DigitReport : DigitFigures {
 void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   const InverseProof& proof, DigitReport& report);
 
-// Proves what judging every printed decimal of `inverse` takes, into
-// `proof`, and judges them: first the right residual alone, unscaled
-// (prove_from_right), which settles most inverses, every element decided
-// and the relative bound within `tolerance`; where it does not, both
-// residuals in full (prove_inverse) and judge_digits. What the program says
-// is the same either way.
-void prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                  double tolerance, InverseProof& proof, DigitReport& report);
+// Proves what judging every printed decimal of `inverse` takes and judges
+// them, as the program does, and returns the relative bound proved of the
+// inverse's error. First the right residual alone, unscaled
+// (prove_cells_from_right), which settles most inverses: every element
+// decided and the bound within `tolerance`; then the report has its
+// figures, but no cells, and `proof` is left as it was. Where that does
+// not settle it, both residuals in full (prove_inverse into `proof`),
+// judge_digits, and the smallest bound (proved_relative_bound). What the
+// program says is the same either way.
+double prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                    double tolerance, InverseProof& proof, DigitReport& report);
 
 // Returns the smallest relative bound proved of the inverse's error in the
-// 1-norm: from each proved residual's norm, from its enclosure of every element,
+// 1-norm: from each residual's norm, from its enclosure of every element,
 // and from the refined inverse's enclosure where it was computed.
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              const DigitReport& digits);

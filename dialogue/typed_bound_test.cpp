@@ -259,35 +259,36 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     int decimals = 0;
     const Integers integers = integers_of_text(c.rows, decimals);
     const Thousandths2 exact = c.exact.empty() ? exact_thousandths(integers, decimals) : c.exact;
-    // Both residuals in full, and the program's way, which tries the
-    // right one alone first: they must tell the same.
-    for (const bool full : {true, false}) {
-      SCOPED_TRACE(full ? "both residuals" : "right residual first");
-      auto proof = std::make_unique<InverseProof>();
-      auto report = std::make_unique<DigitReport>();
-      if (full) {
-        prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
-        judge_digits(run->a, run->inverse, run->n, run->typed, *proof, *report);
-      } else {
-        prove_digits(run->a, run->inverse, run->n, run->typed, kInverseErrorTolerance, *proof,
-                     *report);
-      }
-      for (int i = 0; i < run->n; ++i) {
-        for (int j = 0; j < run->n; ++j) {
-          SCOPED_TRACE(testing::Message() << "element " << i + 1 << "," << j + 1);
-          const std::int64_t truth =
-              exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-          const Thousandths& cell = report->cells[i][j];
-          if (cell.kind == Thousandths::kOne) {
-            EXPECT_EQ(cell.value, truth);
-          } else if (cell.kind == Thousandths::kTwo) {
-            EXPECT_TRUE(truth == cell.value || truth == cell.value + 1) << cell.value;
-          }
+    auto proof = std::make_unique<InverseProof>();
+    auto report = std::make_unique<DigitReport>();
+    prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
+    judge_digits(run->a, run->inverse, run->n, run->typed, *proof, *report);
+    for (int i = 0; i < run->n; ++i) {
+      for (int j = 0; j < run->n; ++j) {
+        SCOPED_TRACE(testing::Message() << "element " << i + 1 << "," << j + 1);
+        const std::int64_t truth = exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+        const Thousandths& cell = report->cells[i][j];
+        if (cell.kind == Thousandths::kOne) {
+          EXPECT_EQ(cell.value, truth);
+        } else if (cell.kind == Thousandths::kTwo) {
+          EXPECT_TRUE(truth == cell.value || truth == cell.value + 1) << cell.value;
         }
       }
-      EXPECT_EQ(report->differing, c.differing);
-      EXPECT_EQ(report->undecided, c.undecided);
     }
+    EXPECT_EQ(report->differing, c.differing);
+    EXPECT_EQ(report->undecided, c.undecided);
+    // The program's way, which tries the right residual alone first, must
+    // tell the same.
+    auto said = std::make_unique<DigitReport>();
+    auto scratch = std::make_unique<InverseProof>();
+    const double bound = prove_digits(run->a, run->inverse, run->n, run->typed,
+                                      kInverseErrorTolerance, *scratch, *said);
+    EXPECT_EQ(said->differing, report->differing);
+    EXPECT_EQ(said->undecided, report->undecided);
+    EXPECT_EQ(said->proved_by_float, report->proved_by_float);
+    EXPECT_EQ(said->largest.right, report->largest.right);
+    EXPECT_EQ(said->named[0].index, report->named[0].index);
+    EXPECT_GE(bound, proved_relative_bound(run->inverse, run->n, *proof, *report));
   }
 }
 

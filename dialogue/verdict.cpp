@@ -221,8 +221,7 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
   // Constant-initialized, so that no guard runs.
   constinit static InverseProof proof;
   constinit static DigitReport digits;
-  prove_digits(a, inverse, n, typed, kInverseErrorTolerance, proof, digits);
-  const double bound = proved_relative_bound(inverse, n, proof, digits);
+  const double bound = prove_digits(a, inverse, n, typed, kInverseErrorTolerance, proof, digits);
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {

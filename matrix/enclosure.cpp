@@ -56,6 +56,20 @@ void set_all(Square& m, int n, double value) {
   }
 }
 
+// Sets `row` to row i of fl(P Q), each element summed in the order of k.
+MATINV_AVX2_CLONE
+void product_row(const Square& p, const Square& q, int n, int i, double* row) {
+  for (int j = 0; j < n; ++j) {
+    row[j] = 0.0;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double p_ik = p[i][k];
+    for (int j = 0; j < n; ++j) {
+      row[j] += p_ik * q[k][j];
+    }
+  }
+}
+
 // Sets `weights` to powers of two that make the column sums of
 // W^-1 |R| W small: the reciprocals of a left Perron vector of |R|.
 void perron_weights(const Square& bound, int n, double* weights) {
@@ -151,40 +165,85 @@ void scaled_second_order(const Square& residual, const Square& residual_error, c
   finish_second_order(column_sums, row_largest, n, order);
 }
 
+// Row i of the bound of |X R - Z| before its last rounding up:
+// |X| (gamma_n |R^| + e), summed in the order of k.
+void error_row(const Square& x, const Square& residual, const Square& residual_error, int n, int i,
+               double* error) {
+  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  for (int j = 0; j < n; ++j) {
+    error[j] = 0.0;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double x_ik = x[i][k];
+    for (int j = 0; j < n; ++j) {
+      error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
+    }
+  }
+}
+
+// Sets `z` and `error` to row i of Z = fl(X R^) (as product_row) and of
+// the bound of |X R - Z| (as error_row), in one pass over R.
+MATINV_AVX2_CLONE
+void product_and_error_row(const Square& x, const Square& residual, const Square& residual_error,
+                           int n, int i, double* z, double* error) {
+  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  for (int j = 0; j < n; ++j) {
+    z[j] = 0.0;
+    error[j] = 0.0;
+  }
+  for (int k = 0; k < n; ++k) {
+    const double x_ik = x[i][k];
+    for (int j = 0; j < n; ++j) {
+      z[j] += x_ik * residual[k][j];
+      error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
+    }
+  }
+}
+
+// The centre X - Z of one element, exactly, as a sum (Knuth's TwoSum).
+void centre(double x, double z, double& hi, double& lo) {
+  const double sum = x - z;
+  const double back = sum - x;
+  hi = sum;
+  lo = (x - (sum - back)) + (-z - back);
+}
+
+// What the unscaled second-order bound takes of row i, from Z's row and
+// the row of the bound of |X R - Z|: the row's largest bound of |X R| and
+// its bounds of |R|, added to `column_sums`. False where one is not finite.
+bool measure_row(const Square& residual, const Square& residual_error, const double* z,
+                 const double* error, int n, int i, double* column_sums, double& largest) {
+  bool finite = true;
+  largest = 0.0;
+  for (int j = 0; j < n; ++j) {
+    const double product_bound = (std::fabs(z[j]) + error[j] * kUp) * kUp;          // of |X R|
+    const double bound = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;  // of |R|
+    column_sums[j] += bound;
+    largest = product_bound > largest ? product_bound : largest;
+    finite = finite && std::isfinite(product_bound) && std::isfinite(bound);
+  }
+  return finite;
+}
+
 MATINV_AVX2_CLONE
 bool enclose_right(const Square& x, const Square& residual, const Square& residual_error,
                    const Square& z, int n, Scaling scaling, InverseEnclosure& enclosure) {
-  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   // Unscaled, the second-order bound needs only the column sums of the
   // bound of |R| and the row maxima of the bound of |X R|.
   alignas(64) double column_sums[MAX_DIM] = {};
   alignas(64) double row_largest[MAX_DIM];
   bool finite = true;
   for (int i = 0; i < n; ++i) {
-    alignas(64) double error[MAX_DIM] = {};
-    for (int k = 0; k < n; ++k) {
-      const double x_ik = x[i][k];
-      for (int j = 0; j < n; ++j) {
-        error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
-      }
-    }
-    double largest = 0.0;
+    alignas(64) double error[MAX_DIM];
+    error_row(x, residual, residual_error, n, i, error);
+    finite =
+        measure_row(residual, residual_error, z[i], error, n, i, column_sums, row_largest[i]) &&
+        finite;
     for (int j = 0; j < n; ++j) {
       // The radius holds the bound of |X R - Z| until the last term joins it.
-      const double product_error = error[j] * kUp;
-      const double product_bound = (std::fabs(z[i][j]) + product_error) * kUp;        // of |X R|
-      const double bound = (std::fabs(residual[i][j]) + residual_error[i][j]) * kUp;  // of |R|
-      enclosure.radius[i][j] = product_error;
-      column_sums[j] += bound;
-      largest = product_bound > largest ? product_bound : largest;
-      finite = finite && std::isfinite(product_bound) && std::isfinite(bound);
-      // The centre X - Z, exactly, as a sum (Knuth's TwoSum).
-      const double sum = x[i][j] - z[i][j];
-      const double back = sum - x[i][j];
-      enclosure.hi[i][j] = sum;
-      enclosure.lo[i][j] = (x[i][j] - (sum - back)) + (-z[i][j] - back);
+      enclosure.radius[i][j] = error[j] * kUp;
+      centre(x[i][j], z[i][j], enclosure.hi[i][j], enclosure.lo[i][j]);
     }
-    row_largest[i] = largest;
   }
   if (!finite) {
     return false;
@@ -239,21 +298,11 @@ bool enclose_right(const Square& x, const Square& residual, const Square& residu
 
 }  // namespace
 
-MATINV_AVX2_CLONE
 void residual_product(const Square& x, const Square& residual, int n, ResidualSide side,
                       Square& product) {
   const bool right = side == ResidualSide::kRight;
   for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      product[i][j] = 0.0;
-    }
-    for (int k = 0; k < n; ++k) {
-      const double left_ik = right ? x[i][k] : residual[i][k];
-      const Square& right_factor = right ? residual : x;
-      for (int j = 0; j < n; ++j) {
-        product[i][j] += left_ik * right_factor[k][j];
-      }
-    }
+    product_row(right ? x : residual, right ? residual : x, n, i, product[i]);
   }
 }
 
@@ -272,23 +321,26 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
   return proved;
 }
 
-double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n) {
-  if (n <= 0) {
+RelativeErrorBound::RelativeErrorBound(int n) : n_(n) {}
+
+void RelativeErrorBound::add_row(const float* x, const double* hi, const double* lo,
+                                 const double* radius) {
+  for (int j = 0; j < n_; ++j) {
+    const double value = static_cast<double>(x[j]);
+    columns_[j] += (std::fabs(value - hi[j]) + std::fabs(lo[j])) * kUp + radius[j];
+    x_columns_[j] += std::fabs(value);
+  }
+}
+
+double RelativeErrorBound::result() const {
+  if (n_ <= 0) {
     return 0.0;
   }
   double error = 0.0;  // of ||X - T^-1||_1
   double x_norm = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    double x_column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const double value = static_cast<double>(x[i][j]);
-      column += (std::fabs(value - enclosure.hi[i][j]) + std::fabs(enclosure.lo[i][j])) * kUp +
-                enclosure.radius[i][j];
-      x_column += std::fabs(value);
-    }
-    error = column > error || std::isnan(column) ? column : error;
-    x_norm = x_column > x_norm ? x_column : x_norm;
+  for (int j = 0; j < n_; ++j) {
+    error = columns_[j] > error || std::isnan(columns_[j]) ? columns_[j] : error;
+    x_norm = x_columns_[j] > x_norm ? x_columns_[j] : x_norm;
   }
   error *= kUp;
   const double inverse_norm_below = (x_norm * kDown - error) * kDown;
@@ -296,4 +348,51 @@ double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, 
     return kInfinity;
   }
   return error / inverse_norm_below * kUp;
+}
+
+double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n) {
+  RelativeErrorBound bound(n);
+  for (int i = 0; i < n; ++i) {
+    bound.add_row(x[i], enclosure.hi[i], enclosure.lo[i], enclosure.radius[i]);
+  }
+  return bound.result();
+}
+
+RightEnclosureRows::RightEnclosureRows(const Square& x, const Square& residual,
+                                       const Square& residual_error, int n)
+    : x_(x), residual_(residual), residual_error_(residual_error), n_(n) {
+  alignas(64) double column_sums[MAX_DIM] = {};
+  alignas(64) double row_largest[MAX_DIM];
+  bool finite = true;
+  for (int i = 0; i < n; ++i) {
+    alignas(64) double z[MAX_DIM];
+    alignas(64) double error[MAX_DIM];
+    product_and_error_row(x, residual, residual_error, n, i, z, error);
+    finite = measure_row(residual, residual_error, z, error, n, i, column_sums, row_largest[i]) &&
+             finite;
+    for (int j = 0; j < n; ++j) {
+      product_column_sums_[j] += std::fabs(z[j]);
+    }
+  }
+  SecondOrder plain;
+  for (int j = 0; j < n; ++j) {
+    plain.weights[j] = 1.0;
+  }
+  finish_second_order(column_sums, row_largest, n, plain);
+  proves_ = finite && plain.proves;
+  for (int k = 0; k < n && proves_; ++k) {
+    mu_[k] = plain.mu[k];
+    columns_[k] = plain.columns[k];
+  }
+}
+
+void RightEnclosureRows::row(int i, double* hi, double* lo, double* radius) const {
+  alignas(64) double z[MAX_DIM];
+  alignas(64) double error[MAX_DIM];
+  product_and_error_row(x_, residual_, residual_error_, n_, i, z, error);
+  for (int j = 0; j < n_; ++j) {
+    centre(x_[i][j], z[j], hi[j], lo[j]);
+    // As SecondOrder::term with a weight of 1, which divides exactly.
+    radius[j] = proves_ ? (error[j] * kUp + mu_[i] * columns_[j] * kUp) * kUp : kInfinity;
+  }
 }

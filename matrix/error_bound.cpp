@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "avx2_clone.h"
+#include "rounding_cell.h"
 
 // The bound is proved from a residual (Rump's a-posteriori bound for an
 // approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
@@ -140,10 +141,24 @@ double residual_norm(const Residual& r, int n) {
   return largest * kUp;
 }
 
-// Returns an upper bound of ||X R|| (right) or ||L X|| (left), from
-// `product`, fl(X R^) or fl(L^ X) (residual_product).
+// Sets `sums` to the column sums of |`product`|, summed in the order of the
+// rows.
+void column_magnitudes(const Square& product, int n, double* sums) {
+  for (int j = 0; j < n; ++j) {
+    sums[j] = 0.0;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      sums[j] += std::fabs(product[i][j]);
+    }
+  }
+}
+
+// Returns an upper bound of ||X R|| (right) or ||L X|| (left), from the
+// column sums of |Z| (column_magnitudes), Z = fl(X R^) or fl(L^ X)
+// (residual_product).
 MATINV_AVX2_CLONE
-double product_norm(const Residual& r, const Matrix& x, const Square& product, int n,
+double product_norm(const Residual& r, const Matrix& x, const double* product_sums, int n,
                     ResidualSide side) {
   const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
   // The error terms: right, column sums of |X| times (gamma |R^| + slack);
@@ -158,10 +173,7 @@ double product_norm(const Residual& r, const Matrix& x, const Square& product, i
   }
   double largest = 0.0;
   for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      column += std::fabs(product[i][j]);
-    }
+    double column = product_sums[j];
     for (int k = 0; k < n; ++k) {
       column += side == ResidualSide::kRight
                     ? weight[k] * (gamma * std::fabs(r.value[k][j]) + r.slack[k][j])
@@ -173,9 +185,10 @@ double product_norm(const Residual& r, const Matrix& x, const Square& product, i
 }
 
 // Returns the relative bound in the 1-norm that residual `r` of side `side`
-// proves for `inverse`, whose product with the residual is `product`.
-double bound_from_residual(const Residual& r, const Matrix& inverse, const Square& product, int n,
-                           ResidualSide side) {
+// proves for `inverse`, whose product with the residual has the column
+// sums `product_sums` (column_magnitudes).
+double bound_from_residual(const Residual& r, const Matrix& inverse, const double* product_sums,
+                           int n, ResidualSide side) {
   const double r_norm = residual_norm(r, n);
   if (!(r_norm < 1.0)) {
     return kNoBound;  // also where a value is not finite
@@ -183,7 +196,8 @@ double bound_from_residual(const Residual& r, const Matrix& inverse, const Squar
   const double x_norm = norm_1(inverse, n);
 
   // E, then E / (||X|| - E), each lower bound taken down and upper bound up.
-  const double error = product_norm(r, inverse, product, n, side) / ((1.0 - r_norm) * kDown) * kUp;
+  const double error =
+      product_norm(r, inverse, product_sums, n, side) / ((1.0 - r_norm) * kDown) * kUp;
   const double inverse_norm_below = (x_norm * kDown - error) * kDown;
   if (!(inverse_norm_below > 0.0)) {
     return kNoBound;
@@ -222,7 +236,9 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
   alignas(64) Square product;
   widen(inverse, n, x);
   residual_product(x, r.value, n, side, product);
-  return bound_from_residual(r, inverse, product, n, side);
+  alignas(64) double product_sums[MAX_DIM];
+  column_magnitudes(product, n, product_sums);
+  return bound_from_residual(r, inverse, product_sums, n, side);
 }
 
 namespace {
@@ -241,29 +257,21 @@ void prove_side(const Matrix& a, const Matrix& inverse, const Square& x, int n,
   residual(a, inverse, n, effective(typed), side, r);
   alignas(64) Square product;
   residual_product(x, r.value, n, side, product);
-  proof.bound[s] = bound_from_residual(r, inverse, product, n, side);
+  alignas(64) double product_sums[MAX_DIM];
+  column_magnitudes(product, n, product_sums);
+  proof.bound[s] = bound_from_residual(r, inverse, product_sums, n, side);
   (void)enclose_inverse(x, r.value, r.slack, product, n, side, proof.enclosure[s], scaling);
 }
 
 }  // namespace
 
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
-                   InverseProof& proof) {
+                   InverseProof& proof, Scaling scaling) {
   assert(n <= MAX_DIM);
   alignas(64) Square x;
   widen(inverse, n, x);
-  prove_side(a, inverse, x, n, typed, ResidualSide::kRight, Scaling::kBest, proof);
-  prove_side(a, inverse, x, n, typed, ResidualSide::kLeft, Scaling::kBest, proof);
-  proof.sides = 2;
-}
-
-void prove_from_right(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
-                      InverseProof& proof) {
-  assert(n <= MAX_DIM);
-  alignas(64) Square x;
-  widen(inverse, n, x);
-  prove_side(a, inverse, x, n, typed, ResidualSide::kRight, Scaling::kUnscaled, proof);
-  proof.sides = 1;
+  prove_side(a, inverse, x, n, typed, ResidualSide::kRight, scaling, proof);
+  prove_side(a, inverse, x, n, typed, ResidualSide::kLeft, scaling, proof);
 }
 
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
@@ -271,4 +279,32 @@ double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
   const double right = residual_error_bound(a, inverse, n, typed, ResidualSide::kRight);
   const double left = residual_error_bound(a, inverse, n, typed, ResidualSide::kLeft);
   return right < left ? right : left;
+}
+
+RightProof prove_cells_from_right(const Matrix& a, const Matrix& inverse, int n,
+                                  const MatrixDeviation* typed, CellRows& rows) {
+  assert(n <= MAX_DIM);
+  if (n <= 0) {
+    return {0.0, 0.0};
+  }
+  Residual r;
+  residual(a, inverse, n, effective(typed), ResidualSide::kRight, r);
+  alignas(64) Square x;
+  widen(inverse, n, x);
+  const RightEnclosureRows enclosure(x, r.value, r.slack, n);
+  RelativeErrorBound element_bound(n);
+  for (int i = 0; i < n; ++i) {
+    alignas(64) double hi[MAX_DIM];
+    alignas(64) double lo[MAX_DIM];
+    alignas(64) double radius[MAX_DIM];
+    enclosure.row(i, hi, lo, radius);
+    element_bound.add_row(inverse[i], hi, lo, radius);
+    Thousandths cells[MAX_DIM];
+    for (int j = 0; j < n; ++j) {
+      cells[j] = round_to_thousandths(hi[j], lo[j], radius[j]);
+    }
+    rows.take(i, cells);
+  }
+  return {bound_from_residual(r, inverse, enclosure.product_column_sums(), n, ResidualSide::kRight),
+          element_bound.result()};
 }

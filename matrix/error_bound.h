@@ -3,6 +3,7 @@
 
 #include "enclosure.h"
 #include "matrix.h"
+#include "rounding_cell.h"
 
 // What single precision did to the matrix as typed: for each element, the
 // typed value minus the stored one, rounded to double, and a bound of how
@@ -43,23 +44,43 @@ double residual_error_bound(const Matrix& a, const Matrix& inverse, int n,
 double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
                            const MatrixDeviation* typed = nullptr);
 
-// What the residuals prove of an inverse: per side (0 right, 1 left), the
+// What both residuals prove of an inverse: per side (0 right, 1 left), the
 // relative bound of residual_error_bound and an enclosure of every element
-// of T^-1 (enclose_inverse), from the same residual; the first `sides` of
-// them are proved.
+// of T^-1 (enclose_inverse), from the same residual.
 struct alignas(64) InverseProof {
   double bound[2] = {};
   InverseEnclosure enclosure[2] = {};
-  int sides = 0;
 };
 
-// Proves what both residuals of `inverse` prove, as above. n <= MAX_DIM.
+// Proves what both residuals of `inverse` prove, as above, their
+// enclosures with `scaling`. n <= MAX_DIM.
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
-                   InverseProof& proof);
+                   InverseProof& proof, Scaling scaling = Scaling::kBest);
 
-// Proves what the right residual alone proves, with its enclosure unscaled
-// (Scaling::kUnscaled): a third of the work, and enough for most inverses.
-void prove_from_right(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
-                      InverseProof& proof);
+// What the right residual alone proves, its enclosure unscaled
+// (Scaling::kUnscaled): the relative bound of residual_error_bound, and the
+// one relative_error_bound gives from that enclosure.
+struct RightProof {
+  double bound;
+  double element_bound;
+};
+
+// Receives a row at a time what an enclosure proves of each element's
+// rounding to thousandths.
+class CellRows {
+ public:
+  virtual void take(int i, const Thousandths* cells) = 0;
+
+ protected:
+  ~CellRows() = default;
+};
+
+// Proves what the right residual alone proves, its enclosure unscaled, and
+// hands `rows` each element's rounding (round_to_thousandths of its
+// enclosure), row by row, keeping no enclosure: the same bits as
+// prove_inverse's right side would give unscaled, in less than half its
+// work and little memory. Enough for most inverses. n <= MAX_DIM.
+RightProof prove_cells_from_right(const Matrix& a, const Matrix& inverse, int n,
+                                  const MatrixDeviation* typed, CellRows& rows);
 
 #endif  // MATINV_MATRIX_ERROR_BOUND_H

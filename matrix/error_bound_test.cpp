@@ -269,4 +269,45 @@ TEST(InverseEnclosureTest, GivesTheSameBitsInEveryBuild) {
   }
 }
 
+// Keeps every row of cells it is handed.
+class KeptCells final : public CellRows {
+ public:
+  void take(int i, const Thousandths* cells) override {
+    for (int j = 0; j < MAX_DIM; ++j) {
+      rows[i][j] = j < n ? cells[j] : Thousandths{};
+    }
+  }
+  int n = 0;
+  Thousandths rows[MAX_DIM][MAX_DIM];
+};
+
+TEST(InverseEnclosureTest, GivesTheSameBitsARowAtATime) {
+  // The right residual's unscaled enclosure, kept nowhere, against the one
+  // stored: the same bounds, bit for bit, and the same rounding of every
+  // element, for matrices the unscaled enclosure decides and those it does
+  // not.
+  for (const EnclosureCase& c : enclosure_cases()) {
+    SCOPED_TRACE(c.name);
+    Matrix a{};
+    Matrix inverse{};
+    const int n = invert(c.a, a, inverse);
+    auto stored = std::make_unique<InverseProof>();
+    prove_inverse(a, inverse, n, nullptr, *stored, Scaling::kUnscaled);
+    auto kept = std::make_unique<KeptCells>();
+    kept->n = n;
+    const RightProof right = prove_cells_from_right(a, inverse, n, nullptr, *kept);
+    EXPECT_EQ(right.bound, stored->bound[0]);
+    EXPECT_EQ(right.element_bound, relative_error_bound(inverse, stored->enclosure[0], n));
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        const Thousandths cell =
+            round_to_thousandths(stored->enclosure[0].hi[i][j], stored->enclosure[0].lo[i][j],
+                                 stored->enclosure[0].radius[i][j]);
+        EXPECT_EQ(kept->rows[i][j].kind, cell.kind) << i << "," << j;
+        EXPECT_EQ(kept->rows[i][j].value, cell.value) << i << "," << j;
+      }
+    }
+  }
+}
+
 }  // namespace
