@@ -144,8 +144,8 @@ struct Run {
   TypedMatrixRecord typed;
   InverseProof proof;
   DigitReport report;
-  InverseProof scratch;  // what the program's way proves, where it goes on
-  DigitReport said;      // what the program's way reports
+  DigitFigures said;     // what the program's way reports
+  InverseProof scratch;  // where it goes on to both residuals
 };
 
 // Reads, inverts and judges the matrix of `texts` as the program does, and
@@ -170,7 +170,7 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
   judge_digits(run->a, run->inverse, n, run->typed, run->proof, run->report);
   const DigitReport& report = run->report;
   const double said_bound = prove_digits(run->a, run->inverse, n, run->typed,
-                                         kInverseErrorTolerance, run->scratch, run->said);
+                                         kInverseErrorTolerance, run->said, run->scratch);
   if (run->said.differing != report.differing || run->said.undecided != report.undecided) {
     ++tally.false_claims;
     std::printf("false claim: the words for a %dx%d matrix differ from the full judgement\n", n, n);

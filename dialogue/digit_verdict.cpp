@@ -29,12 +29,12 @@ Thousandths cell_of(const InverseEnclosure& enclosure, int i, int j) {
 // Keeps the better of two findings of an element's rounding.
 Thousandths better(Thousandths a, Thousandths b) { return b.kind < a.kind ? b : a; }
 
-void note_difference(DigitReport& report, int index, std::int64_t printed, std::int64_t right) {
-  const DigitReport::Difference difference{index, printed, right};
-  if (report.differing < DigitReport::kNamed) {
+void note_difference(DigitFigures& report, int index, std::int64_t printed, std::int64_t right) {
+  const DigitFigures::Difference difference{index, printed, right};
+  if (report.differing < DigitFigures::kNamed) {
     report.named[report.differing] = difference;
   }
-  const auto distance = [](const DigitReport::Difference& d) {
+  const auto distance = [](const DigitFigures::Difference& d) {
     return d.printed > d.right ? d.printed - d.right : d.right - d.printed;
   };
   if (report.differing == 0 || distance(difference) > distance(report.largest)) {
@@ -65,10 +65,11 @@ std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, co
 
 namespace {
 
-// Starts a report on an n x n inverse; the cells are set as judged.
-void start_report(DigitReport& report, int n) {
-  static_cast<DigitFigures&>(report) = {};
-  report.elements = n > 0 ? n * n : 0;
+// Starts the figures of a report on an n x n inverse; its cells, if any,
+// are set as judged.
+void start_figures(DigitFigures& figures, int n) {
+  figures = {};
+  figures.elements = n > 0 ? n * n : 0;
 }
 
 // Sets each element's cell to what the proved residuals' enclosures show of
@@ -140,7 +141,7 @@ void compare_with_printed(const Matrix& a, const Matrix& inverse, int n,
 
 void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   const InverseProof& proof, DigitReport& report) {
-  start_report(report, n);
+  start_figures(report, n);
   if (cells_from_residuals(proof, n, report)) {
     compare_with_printed(a, inverse, n, typed, nullptr, report);
     return;
@@ -157,7 +158,7 @@ namespace {
 // compare_with_printed would; it keeps no cells.
 class PrintedComparison final : public CellRows {
  public:
-  PrintedComparison(const Matrix& inverse, int n, DigitReport& report)
+  PrintedComparison(const Matrix& inverse, int n, DigitFigures& report)
       : inverse_(inverse), n_(n), report_(report) {}
 
   void take(int i, const Thousandths* cells) override {
@@ -179,16 +180,31 @@ class PrintedComparison final : public CellRows {
  private:
   const Matrix& inverse_;
   int n_;
-  DigitReport& report_;
+  DigitFigures& report_;
   bool decided_ = true;
 };
 
 }  // namespace
 
+namespace {
+
+// Judges in full, from both residuals: the rare case, in a frame of its own.
+[[gnu::noinline]] double judge_in_full(const Matrix& a, const Matrix& inverse, int n,
+                                       const TypedMatrixRecord& typed, InverseProof& proof,
+                                       DigitFigures& figures) {
+  prove_inverse(a, inverse, n, &typed.deviation(), proof);
+  DigitReport report;
+  judge_digits(a, inverse, n, typed, proof, report);
+  figures = report;
+  return proved_relative_bound(inverse, n, proof, report);
+}
+
+}  // namespace
+
 double prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                    double tolerance, InverseProof& proof, DigitReport& report) {
-  start_report(report, n);
-  PrintedComparison comparison(inverse, n, report);
+                    double tolerance, DigitFigures& figures, InverseProof& proof) {
+  start_figures(figures, n);
+  PrintedComparison comparison(inverse, n, figures);
   const RightProof right = prove_cells_from_right(a, inverse, n, &typed.deviation(), comparison);
   const double bound = right.bound < right.element_bound ? right.bound : right.element_bound;
   // Every element decided and the bound within the tolerance: what the
@@ -196,9 +212,7 @@ double prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMa
   if (comparison.decided() && bound <= tolerance) {
     return bound;
   }
-  prove_inverse(a, inverse, n, &typed.deviation(), proof);
-  judge_digits(a, inverse, n, typed, proof, report);
-  return proved_relative_bound(inverse, n, proof, report);
+  return judge_in_full(a, inverse, n, typed, proof, figures);
 }
 
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
@@ -216,7 +230,7 @@ namespace {
 
 // "inverse[1,1] prints 455.005; the exact inverse of A as typed has
 // 455.000", for up to kNamed elements.
-void tell_named_differences(std::FILE* out, std::FILE* err, const DigitReport& report, int n) {
+void tell_named_differences(std::FILE* out, std::FILE* err, const DigitFigures& report, int n) {
   DiagnosticLine line;
   line << "matinv: note: ";
   const int count = report.differing;
@@ -235,9 +249,9 @@ void tell_named_differences(std::FILE* out, std::FILE* err, const DigitReport& r
   write_diagnostic(out, err, line.finish());
 }
 
-void tell_many_differences(std::FILE* out, std::FILE* err, const DigitReport& report, int n,
+void tell_many_differences(std::FILE* out, std::FILE* err, const DigitFigures& report, int n,
                            double condition) {
-  const DigitReport::Difference& largest = report.largest;
+  const DigitFigures::Difference& largest = report.largest;
   const std::int64_t distance = largest.printed > largest.right ? largest.printed - largest.right
                                                                 : largest.right - largest.printed;
   DiagnosticLine line;
@@ -255,7 +269,7 @@ void tell_many_differences(std::FILE* out, std::FILE* err, const DigitReport& re
 // Says why an undecided element's digits could not be proved, and what is
 // known of them: "is 0.000 or 0.001 to three decimals, and its exact value
 // is too near 0.0005 to tell which".
-DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitReport::Undecided& element) {
+DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Undecided& element) {
   if (element.too_large) {
     return line << "is too large for a double to carry its third decimal";
   }
@@ -270,7 +284,7 @@ DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitReport::Unde
               << " to tell which";
 }
 
-void tell_undecided(std::FILE* out, std::FILE* err, const DigitReport& report, int n) {
+void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& report, int n) {
   DiagnosticLine line;
   line << "matinv: note: the digits of ";
   if (report.undecided == 1) {
@@ -285,11 +299,11 @@ void tell_undecided(std::FILE* out, std::FILE* err, const DigitReport& report, i
 
 }  // namespace
 
-void tell_digits(std::FILE* out, std::FILE* err, const DigitReport& report, int n, double condition,
-                 bool bound_proved) {
-  if (report.differing > 0 && report.differing <= DigitReport::kNamed) {
+void tell_digits(std::FILE* out, std::FILE* err, const DigitFigures& report, int n,
+                 double condition, bool bound_proved) {
+  if (report.differing > 0 && report.differing <= DigitFigures::kNamed) {
     tell_named_differences(out, err, report, n);
-  } else if (report.differing > DigitReport::kNamed) {
+  } else if (report.differing > DigitFigures::kNamed) {
     tell_many_differences(out, err, report, n, condition);
   }
   // Where no bound at all could be proved, the warning says as much.

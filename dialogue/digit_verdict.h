@@ -56,17 +56,16 @@ struct DigitReport : DigitFigures {
 void judge_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
                   const InverseProof& proof, DigitReport& report);
 
-// Proves what judging every printed decimal of `inverse` takes and judges
-// them, as the program does, and returns the relative bound proved of the
-// inverse's error. First the right residual alone, unscaled
+// Proves what judging every printed decimal of `inverse` takes, judges them
+// as the program does, sets `figures`, and returns the relative bound
+// proved of the inverse's error. First the right residual alone, unscaled
 // (prove_cells_from_right), which settles most inverses: every element
-// decided and the bound within `tolerance`; then the report has its
-// figures, but no cells, and `proof` is left as it was. Where that does
-// not settle it, both residuals in full (prove_inverse into `proof`),
-// judge_digits, and the smallest bound (proved_relative_bound). What the
-// program says is the same either way.
+// decided and the bound within `tolerance`; `proof` is then left as it
+// was. Where that does not settle it, both residuals in full
+// (prove_inverse, into `proof`), judge_digits, and the smallest bound
+// (proved_relative_bound). What the program says is the same either way.
 double prove_digits(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                    double tolerance, InverseProof& proof, DigitReport& report);
+                    double tolerance, DigitFigures& figures, InverseProof& proof);
 
 // Returns the smallest relative bound proved of the inverse's error in the
 // 1-norm: from each residual's norm, from its enclosure of every element,
@@ -78,7 +77,7 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
 // inverse, with the right digits, and which could not be proved (unless no
 // bound was proved at all, which a warning says); says nothing where every
 // one is proved. `condition` is the condition estimate.
-void tell_digits(std::FILE* out, std::FILE* err, const DigitReport& report, int n, double condition,
-                 bool bound_proved);
+void tell_digits(std::FILE* out, std::FILE* err, const DigitFigures& report, int n,
+                 double condition, bool bound_proved);
 
 #endif  // MATINV_DIALOGUE_DIGIT_VERDICT_H

@@ -279,10 +279,11 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     EXPECT_EQ(report->undecided, c.undecided);
     // The program's way, which tries the right residual alone first, must
     // tell the same.
-    auto said = std::make_unique<DigitReport>();
+    DigitFigures said_figures;
     auto scratch = std::make_unique<InverseProof>();
     const double bound = prove_digits(run->a, run->inverse, run->n, run->typed,
-                                      kInverseErrorTolerance, *scratch, *said);
+                                      kInverseErrorTolerance, said_figures, *scratch);
+    const DigitFigures* said = &said_figures;
     EXPECT_EQ(said->differing, report->differing);
     EXPECT_EQ(said->undecided, report->undecided);
     EXPECT_EQ(said->proved_by_float, report->proved_by_float);

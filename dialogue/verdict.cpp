@@ -215,13 +215,13 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "matinv: warning: the check product overflowed single precision's range; "
                      "the inverse is judged by its bound alone\n");
   }
-  // Not on the stack, whose clash protection would touch every page of
-  // them: where the right residual settles everything, half the proof's
-  // pages are never used, and a fresh page costs more than the arithmetic.
-  // Constant-initialized, so that no guard runs.
+  // The full proof is not on the stack, whose clash protection would touch
+  // every page of it: most inverses are settled without it, and a fresh
+  // page costs more than the arithmetic. Zero, constant-initialized, so
+  // that no guard runs and no page is used before it is.
   constinit static InverseProof proof;
-  constinit static DigitReport digits;
-  const double bound = prove_digits(a, inverse, n, typed, kInverseErrorTolerance, proof, digits);
+  DigitFigures digits;
+  const double bound = prove_digits(a, inverse, n, typed, kInverseErrorTolerance, digits, proof);
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {
