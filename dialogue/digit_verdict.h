@@ -9,12 +9,8 @@
 #include "rounding_cell.h"
 #include "typed_matrix_record.h"
 
-// The printed decimals of the inverse judged against those of the exact
-// inverse of A as typed, rounded to three decimals with ties to even: each
-// element proved right, proved to differ (with the right digits), or not
-// decided.
-// Its figures, apart from the cells, so that a report starts afresh without
-// a copy of them.
+// The figures of a judgement of the inverse's printed decimals (see
+// DigitReport), apart from its cells: all that the program's words need.
 struct DigitFigures {
   // An element whose printed thousandths differ from the right ones.
   struct Difference {
@@ -43,6 +39,10 @@ struct DigitFigures {
   bool refined = false;
 };
 
+// The printed decimals of the inverse judged against those of the exact
+// inverse of A as typed, rounded to three decimals with ties to even: each
+// element proved right, proved to differ (with the right digits), or not
+// decided; the figures, and what is proved of each element.
 struct DigitReport : DigitFigures {
   // What is proved of each element's thousandths, in the leading n x n
   // block only.

@@ -78,8 +78,8 @@ class CellRows {
 // Proves what the right residual alone proves, its enclosure unscaled, and
 // hands `rows` each element's rounding (round_to_thousandths of its
 // enclosure), row by row, keeping no enclosure: the same bits as
-// prove_inverse's right side would give unscaled, in less than half its
-// work and little memory. Enough for most inverses. n <= MAX_DIM.
+// prove_inverse's right side gives with Scaling::kUnscaled, in little
+// memory. Enough for most inverses. n <= MAX_DIM.
 RightProof prove_cells_from_right(const Matrix& a, const Matrix& inverse, int n,
                                   const MatrixDeviation* typed, CellRows& rows);
 
