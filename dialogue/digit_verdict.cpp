@@ -96,7 +96,7 @@ void cells_from_refined(const Matrix& a, const Matrix& inverse, int n,
                         const TypedMatrixRecord& typed, Square& refined_inverse,
                         DigitReport& report) {
   InverseEnclosure refined;
-  alignas(64) MatrixDeviation fine;
+  alignas(64) FineMatrixDeviation fine;
   typed.fine_deviation(a, n, fine);
   report.refined = true;
   (void)enclose_refined_inverse(a, n, &fine, refined, &refined_inverse);

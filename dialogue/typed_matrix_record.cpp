@@ -92,7 +92,7 @@ RefinableDecimal TypedMatrixRecord::decimal(int i, int j) const {
   return decimal;
 }
 
-void TypedMatrixRecord::fine_deviation(const Matrix& a, int n, MatrixDeviation& fine) const {
+void TypedMatrixRecord::fine_deviation(const Matrix& a, int n, FineMatrixDeviation& fine) const {
   fine.any_inexact = deviation_.any_inexact;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {

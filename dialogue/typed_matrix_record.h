@@ -22,14 +22,13 @@ class TypedMatrixRecord {
   // element is noted once after clear().
   void note(int i, int j, const NumberScanner& scanner, bool stored);
 
-  // The deviation of the elements noted; difference_low and fine_error
-  // are unset (see fine_deviation).
+  // The deviation of the elements noted.
   const MatrixDeviation& deviation() const { return deviation_; }
   // Sets `fine` to the deviation of the leading n x n elements with every
   // element's difference to about 106 bits, where its text allows
   // (refined_difference), for `a`, the matrix as stored; costly, so only
   // on demand.
-  void fine_deviation(const Matrix& a, int n, MatrixDeviation& fine) const;
+  void fine_deviation(const Matrix& a, int n, FineMatrixDeviation& fine) const;
   // The text of an element whose stored value differs from it.
   ReplyText text(int i, int j) const;
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
@@ -63,15 +62,16 @@ class TypedMatrixRecord {
   // The decimal of element (i, j)'s text, from its quote.
   RefinableDecimal decimal(int i, int j) const;
 
-  // In the order of their use, the small first, so that a record of few
-  // inexact elements touches few pages.
+  // What every inexact element writes first and together, then the quotes,
+  // whose room is mostly unused: so the pages written are next to each
+  // other, and few.
   int quote_end_ = 0;
   HeldAs held_as_[MAX_DIM][MAX_DIM] = {};
   QuoteSpan quotes_[MAX_DIM][MAX_DIM] = {};
+  MatrixDeviation deviation_ = {};
   // The quotes of inexact elements, one after another; each element's
   // digits, for refinement, are read again from them.
   char quote_chars_[kQuoteRoom] = {};
-  MatrixDeviation deviation_ = {};
 };
 
 #endif  // MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H

@@ -14,8 +14,12 @@ struct alignas(64) MatrixDeviation {
   bool any_inexact = false;  // some element's text is not exactly its float
   double difference[MAX_DIM][MAX_DIM];
   double error[MAX_DIM][MAX_DIM];
-  // The same to about 106 bits, where the text allows: the difference is
-  // difference + difference_low, off by at most fine_error.
+};
+
+// The same to about 106 bits, where the text allows: the difference is
+// difference + difference_low, off by at most fine_error. Only the refined
+// inverse needs it.
+struct alignas(64) FineMatrixDeviation : MatrixDeviation {
   double difference_low[MAX_DIM][MAX_DIM];
   double fine_error[MAX_DIM][MAX_DIM];
 };

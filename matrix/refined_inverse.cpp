@@ -61,7 +61,7 @@ struct Sum {
 };
 
 // The matrix as typed in double, T~ = A + d + d_low, for the elimination.
-void typed_in_double(const Matrix& a, int n, const MatrixDeviation* typed, Square& t) {
+void typed_in_double(const Matrix& a, int n, const FineMatrixDeviation* typed, Square& t) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       t[i][j] = static_cast<double>(a[i][j]);
@@ -122,7 +122,7 @@ bool invert_in_double(Square& t, int n, Square& y) {
 
 // Sets `value` to R^ = fl(T Y - I) and `error` to a bound of |R - R^|.
 MATINV_AVX2_CLONE
-void accurate_residual(const Matrix& a, int n, const MatrixDeviation* typed, const Square& y,
+void accurate_residual(const Matrix& a, int n, const FineMatrixDeviation* typed, const Square& y,
                        Square& value, Square& error) {
   alignas(64) Split halves[MAX_DIM][MAX_DIM];
   for (int k = 0; k < n; ++k) {
@@ -168,7 +168,7 @@ bool prove_nothing(int n, InverseEnclosure& enclosure) {
 
 }  // namespace
 
-bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* typed,
+bool enclose_refined_inverse(const Matrix& a, int n, const FineMatrixDeviation* typed,
                              InverseEnclosure& enclosure, Square* refined) {
   typed = typed != nullptr && typed->any_inexact ? typed : nullptr;
   alignas(64) Square t;

@@ -13,7 +13,7 @@
 // (enclose_inverse). Every rounding is accounted for. Returns false, every
 // radius infinite, where it proves nothing. Where `refined` is not null, it
 // receives Y. About 8 n^3 operations.
-bool enclose_refined_inverse(const Matrix& a, int n, const MatrixDeviation* typed,
+bool enclose_refined_inverse(const Matrix& a, int n, const FineMatrixDeviation* typed,
                              InverseEnclosure& enclosure, Square* refined = nullptr);
 
 #endif  // MATINV_MATRIX_REFINED_INVERSE_H
