@@ -348,7 +348,6 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
   deviation.difference = wide - static_cast<double>(stored);
   const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
-  deviation.fine_error = deviation.difference_error;
   RefinableDecimal& decimal = deviation.decimal;
   decimal.refinable = base_ == 10 && !sticky_ && kept_ <= kLeadingKept;
   if (decimal.refinable) {
@@ -357,7 +356,6 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
     decimal.power = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(exponent + scale_, -kExponentLimit, kExponentLimit));
   }
-  deviation.wide = wide;
   return deviation;
 }
 
@@ -368,13 +366,6 @@ bool refined_difference(const RefinableDecimal& decimal, double wide, double& lo
   }
   low = decimal.negative ? -low : low;
   return true;
-}
-
-void refine_deviation(TextDeviation& deviation) {
-  double low = 0.0;
-  if (refined_difference(deviation.decimal, deviation.wide, low, deviation.fine_error)) {
-    deviation.difference_low = low;
-  }
 }
 
 RefinableDecimal refinable_decimal(std::string_view text) {

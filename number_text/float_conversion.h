@@ -23,13 +23,9 @@ struct TextDeviation {
   // far that double is from the exact difference. 0 where `exact`.
   double difference = 0.0;
   double difference_error = 0.0;
-  // The same to about 106 bits, found by refine_deviation only when asked
-  // for, where the text allows (`decimal` refinable): the difference is
-  // difference + difference_low, off by at most fine_error. Elsewhere
-  // difference_low is 0 and fine_error is difference_error.
-  double difference_low = 0.0;
-  double fine_error = 0.0;
-  double wide = 0.0;  // the text's magnitude rounded to double
+  // What refined_difference takes to find the difference to about 106
+  // bits, where the text allows; its other argument, the text's double in
+  // magnitude, is that of the value stored plus `difference`.
   RefinableDecimal decimal;
 };
 
@@ -39,9 +35,6 @@ struct TextDeviation {
 // magnitude rounded to double; false, leaving both, where the decimal is
 // not refinable or too long for the exact integers this takes.
 bool refined_difference(const RefinableDecimal& decimal, double wide, double& low, double& error);
-
-// Sets the fine difference of an inexact text's deviation (see above).
-void refine_deviation(TextDeviation& deviation);
 
 // Adds a digit to an exponent that saturates far beyond any count of digits
 // a mantissa can have in practice (2^56 characters). The exponent alone

@@ -114,7 +114,6 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
     SCOPED_TRACE(c.text.substr(0, 40));
     TextDeviation deviation;
     const float value = converted(c.text, deviation);
-    refine_deviation(deviation);
     EXPECT_FALSE(deviation.exact);
     EXPECT_EQ(deviation.beyond_range, c.beyond_range);
     EXPECT_EQ(deviation.stored_as_zero, c.stored_as_zero);
@@ -133,15 +132,21 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
                 static_cast<long double>(deviation.difference_error) + std::fabs(text) * 0x1p-63L);
       EXPECT_LE(deviation.difference_error,
                 std::fabs(static_cast<double>(text)) * 0x1p-52 + 0x1p-1073);
-      // The same to about 106 bits: within long double's reach, the sum
-      // encloses the difference too, and a short decimal's error is far
-      // below a double's.
-      const long double fine = static_cast<long double>(deviation.difference) +
-                               static_cast<long double>(deviation.difference_low);
+      // The same to about 106 bits, from the decimal and the text's double,
+      // which the value stored and the difference give back: within long
+      // double's reach, the sum encloses the difference too, and a short
+      // decimal's error is far below a double's.
+      double low = 0.0;
+      double fine_error = deviation.difference_error;
+      (void)refined_difference(deviation.decimal,
+                               std::fabs(static_cast<double>(value) + deviation.difference), low,
+                               fine_error);
+      const long double fine =
+          static_cast<long double>(deviation.difference) + static_cast<long double>(low);
       EXPECT_LE(std::fabs(truth - fine),
-                static_cast<long double>(deviation.fine_error) + std::fabs(text) * 0x1p-63L);
+                static_cast<long double>(fine_error) + std::fabs(text) * 0x1p-63L);
       if (c.text.size() <= 20) {
-        EXPECT_LE(deviation.fine_error, std::fabs(static_cast<double>(text)) * 0x1p-95 + 0x1p-1073);
+        EXPECT_LE(fine_error, std::fabs(static_cast<double>(text)) * 0x1p-95 + 0x1p-1073);
       }
     }
   }
