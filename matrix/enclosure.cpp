@@ -165,18 +165,27 @@ void scaled_second_order(const Square& residual, const Square& residual_error, c
   finish_second_order(column_sums, row_largest, n, order);
 }
 
-// Row i of the bound of |X R - Z| before its last rounding up:
-// |X| (gamma_n |R^| + e), summed in the order of k.
+// gamma_n, or above it, for the inner products of n terms.
+double inner_product_gamma(int n) { return static_cast<double>(n + 1) * 0x1p-52; }
+
+// The term k of element (i, j) of |X| (gamma_n |R^| + e), the bound of
+// |X R - Z| before its last rounding up.
+double product_error_term(double x_ik, double gamma, double residual_kj, double error_kj) {
+  return std::fabs(x_ik) * (gamma * std::fabs(residual_kj) + error_kj);
+}
+
+// Row i of the bound of |X R - Z| before its last rounding up, summed in
+// the order of k.
 void error_row(const Square& x, const Square& residual, const Square& residual_error, int n, int i,
                double* error) {
-  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  const double gamma = inner_product_gamma(n);
   for (int j = 0; j < n; ++j) {
     error[j] = 0.0;
   }
   for (int k = 0; k < n; ++k) {
     const double x_ik = x[i][k];
     for (int j = 0; j < n; ++j) {
-      error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
+      error[j] += product_error_term(x_ik, gamma, residual[k][j], residual_error[k][j]);
     }
   }
 }
@@ -186,7 +195,7 @@ void error_row(const Square& x, const Square& residual, const Square& residual_e
 MATINV_AVX2_CLONE
 void product_and_error_row(const Square& x, const Square& residual, const Square& residual_error,
                            int n, int i, double* z, double* error) {
-  const double gamma = static_cast<double>(n + 1) * 0x1p-52;  // >= gamma_n
+  const double gamma = inner_product_gamma(n);
   for (int j = 0; j < n; ++j) {
     z[j] = 0.0;
     error[j] = 0.0;
@@ -195,7 +204,7 @@ void product_and_error_row(const Square& x, const Square& residual, const Square
     const double x_ik = x[i][k];
     for (int j = 0; j < n; ++j) {
       z[j] += x_ik * residual[k][j];
-      error[j] += std::fabs(x_ik) * (gamma * std::fabs(residual[k][j]) + residual_error[k][j]);
+      error[j] += product_error_term(x_ik, gamma, residual[k][j], residual_error[k][j]);
     }
   }
 }
