@@ -61,10 +61,6 @@ std::optional<Thousandths> exact_cell(const Matrix& a, const Matrix& inverse, co
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // Starts the figures of a report on an n x n inverse; its cells, if any,
 // are set as judged.
 void start_figures(DigitFigures& figures, int n) {
@@ -183,10 +179,6 @@ class PrintedComparison final : public CellRows {
   DigitFigures& report_;
   bool decided_ = true;
 };
-
-}  // namespace
-
-namespace {
 
 // Judges in full, from both residuals: the rare case, in a frame of its own.
 [[gnu::noinline]] double judge_in_full(const Matrix& a, const Matrix& inverse, int n,
