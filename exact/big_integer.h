@@ -1,0 +1,76 @@
+#ifndef MATINV_EXACT_BIG_INTEGER_H
+#define MATINV_EXACT_BIG_INTEGER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// A signed integer of any size: the few operations the exact inverse
+// needs, over GMP's mpz functions, or over Boost.Multiprecision's cpp_int
+// where GMP is missing (MinGW-w64). Both are exact, so both give the same
+// results. Out of memory ends the program, as both libraries do.
+class BigInteger {
+ public:
+  BigInteger();
+  explicit BigInteger(std::int64_t value);
+  BigInteger(const BigInteger& other);
+  BigInteger(BigInteger&& other) noexcept;
+  BigInteger& operator=(const BigInteger& other);
+  BigInteger& operator=(BigInteger&& other) noexcept;
+  ~BigInteger();
+
+  void set(std::int64_t value);
+  // Sets the value of `digits` ('0'-'9', 'a'-'f') in `base`, 10 or 16.
+  void set_digits(std::string_view digits, int base);
+
+  BigInteger& operator+=(const BigInteger& other);
+  BigInteger& operator-=(const BigInteger& other);
+  BigInteger& operator*=(const BigInteger& other);
+  BigInteger& operator*=(std::uint32_t factor);
+  // this += a * b.
+  void add_product(const BigInteger& a, std::uint32_t b);
+  void add_product(const BigInteger& a, const BigInteger& b);
+  void multiply_by_power_of_two(std::uint64_t power);
+  void multiply_by_power_of_five(std::uint64_t power);
+  void negate();
+
+  // Sets `quotient` to floor(numerator / denominator) and `remainder` to
+  // what is left, 0 <= remainder < denominator; denominator > 0.
+  static void divide_floor(const BigInteger& numerator, const BigInteger& denominator,
+                           BigInteger& quotient, BigInteger& remainder);
+  // Divides by `divisor`, which divides this exactly and is not 0.
+  void divide_exactly(const BigInteger& divisor);
+  static BigInteger gcd(const BigInteger& a, const BigInteger& b);
+
+  // This modulo `modulus` (> 0), in [0, modulus).
+  std::uint32_t residue(std::uint32_t modulus) const;
+  // -1, 0 or 1.
+  int sign() const;
+  bool is_odd() const;
+  // The number of bits of the magnitude; 0 for 0.
+  std::uint64_t bit_length() const;
+  // The magnitude truncated to its highest 64 bits, and the power of two
+  // that scales them back: |this| lies in [top 2^shift, (top + 1) 2^shift).
+  std::uint64_t top_bits(std::int64_t& shift) const;
+
+  // The number of characters write_decimal writes, at most.
+  std::size_t decimal_length_bound() const;
+  // Writes the value in decimal, with a leading '-' where negative; returns
+  // the number of characters written.
+  std::size_t write_decimal(char* out) const;
+
+  friend int compare(const BigInteger& a, const BigInteger& b);
+  friend bool operator==(const BigInteger& a, const BigInteger& b) { return compare(a, b) == 0; }
+  friend bool operator<(const BigInteger& a, const BigInteger& b) { return compare(a, b) < 0; }
+
+ private:
+  struct Value;
+  Value& value();
+  const Value& value() const;
+
+  // The library's integer, in place: room and alignment for either.
+  alignas(16) unsigned char storage_[32];
+};
+
+#endif  // MATINV_EXACT_BIG_INTEGER_H

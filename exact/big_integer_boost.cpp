@@ -1,0 +1,158 @@
+// BigInteger over Boost.Multiprecision's cpp_int, where GMP is missing.
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "big_integer.h"
+
+// Built without exceptions: what Boost would throw (out of memory, a
+// division by zero that the callers never ask for) ends the program.
+namespace boost {
+[[noreturn]] void throw_exception(const std::exception& error) {
+  std::fprintf(stderr, "matinv: %s\n", error.what());
+  std::abort();
+}
+[[noreturn]] void throw_exception(const std::exception& error, const source_location&) {
+  throw_exception(error);
+}
+}  // namespace boost
+
+using boost::multiprecision::cpp_int;
+
+struct BigInteger::Value {
+  cpp_int z;
+};
+
+BigInteger::Value& BigInteger::value() {
+  static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger)); return *std::launder(reinterpret_cast<Value*>(storage_)); }
+const BigInteger::Value& BigInteger::value() const {
+  return *std::launder(reinterpret_cast<const Value*>(storage_));
+}
+
+BigInteger::BigInteger() { ::new (storage_) Value(); }
+BigInteger::BigInteger(std::int64_t value) : BigInteger() { set(value); }
+BigInteger::BigInteger(const BigInteger& other) { ::new (storage_) Value(other.value()); }
+BigInteger::BigInteger(BigInteger&& other) noexcept {
+  ::new (storage_) Value(std::move(other.value()));
+}
+BigInteger& BigInteger::operator=(const BigInteger& other) {
+  value().z = other.value().z;
+  return *this;
+}
+BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
+  value().z.swap(other.value().z);
+  return *this;
+}
+BigInteger::~BigInteger() { value().~Value(); }
+
+void BigInteger::set(std::int64_t value_to_set) { value().z = value_to_set; }
+
+void BigInteger::set_digits(std::string_view digits, int base) {
+  cpp_int& z = value().z;
+  z = 0;
+  for (const char c : digits) {
+    const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
+    z *= base;
+    z += digit;
+  }
+}
+
+BigInteger& BigInteger::operator+=(const BigInteger& other) {
+  value().z += other.value().z;
+  return *this;
+}
+BigInteger& BigInteger::operator-=(const BigInteger& other) {
+  value().z -= other.value().z;
+  return *this;
+}
+BigInteger& BigInteger::operator*=(const BigInteger& other) {
+  value().z *= other.value().z;
+  return *this;
+}
+BigInteger& BigInteger::operator*=(std::uint32_t factor) {
+  value().z *= factor;
+  return *this;
+}
+void BigInteger::add_product(const BigInteger& a, std::uint32_t b) { value().z += a.value().z * b; }
+void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {
+  value().z += a.value().z * b.value().z;
+}
+void BigInteger::multiply_by_power_of_two(std::uint64_t power) { value().z <<= power; }
+void BigInteger::multiply_by_power_of_five(std::uint64_t power) {
+  value().z *= boost::multiprecision::pow(cpp_int(5), static_cast<unsigned>(power));
+}
+void BigInteger::negate() { value().z = -value().z; }
+
+void BigInteger::divide_floor(const BigInteger& numerator, const BigInteger& denominator,
+                              BigInteger& quotient, BigInteger& remainder) {
+  // cpp_int divides toward zero; a negative remainder is moved up.
+  cpp_int q;
+  cpp_int r;
+  boost::multiprecision::divide_qr(numerator.value().z, denominator.value().z, q, r);
+  if (r.sign() < 0) {
+    r += denominator.value().z;
+    q -= 1;
+  }
+  quotient.value().z = std::move(q);
+  remainder.value().z = std::move(r);
+}
+void BigInteger::divide_exactly(const BigInteger& divisor) { value().z /= divisor.value().z; }
+BigInteger BigInteger::gcd(const BigInteger& a, const BigInteger& b) {
+  BigInteger result;
+  result.value().z = boost::multiprecision::gcd(a.value().z, b.value().z);
+  return result;
+}
+
+std::uint32_t BigInteger::residue(std::uint32_t modulus) const {
+  cpp_int r = value().z % modulus;
+  if (r.sign() < 0) {
+    r += modulus;
+  }
+  return r.convert_to<std::uint32_t>();
+}
+int BigInteger::sign() const { return value().z.sign(); }
+bool BigInteger::is_odd() const { return boost::multiprecision::bit_test(value().z, 0); }
+std::uint64_t BigInteger::bit_length() const {
+  return sign() == 0 ? 0 : boost::multiprecision::msb(abs(value().z)) + 1;
+}
+std::uint64_t BigInteger::top_bits(std::int64_t& shift) const {
+  const std::uint64_t bits = bit_length();
+  shift = bits > 64 ? static_cast<std::int64_t>(bits - 64) : 0;
+  const cpp_int top = abs(value().z) >> shift;
+  return top.convert_to<std::uint64_t>();
+}
+
+std::size_t BigInteger::decimal_length_bound() const {
+  // log10(2) < 0.30103 < 1233 / 4096.
+  return bit_length() * 1233 / 4096 + 3;
+}
+std::size_t BigInteger::write_decimal(char* out) const {
+  // Digits from the lowest, a word of nineteen at a time, then reversed.
+  cpp_int rest = abs(value().z);
+  std::size_t length = 0;
+  const cpp_int word(10'000'000'000'000'000'000ULL);
+  do {
+    cpp_int quotient;
+    cpp_int remainder;
+    boost::multiprecision::divide_qr(rest, word, quotient, remainder);
+    auto low = remainder.convert_to<std::uint64_t>();
+    rest = std::move(quotient);
+    for (int k = 0; k < 19 && (low != 0 || rest.sign() != 0 || k == 0); ++k) {
+      out[length++] = static_cast<char>('0' + low % 10);
+      low /= 10;
+    }
+  } while (rest.sign() != 0);
+  if (sign() < 0) {
+    out[length++] = '-';
+  }
+  std::reverse(out, out + length);
+  out[length] = '\0';
+  return length;
+}
+
+int compare(const BigInteger& a, const BigInteger& b) {
+  const int order = a.value().z.compare(b.value().z);
+  return order < 0 ? -1 : order > 0 ? 1 : 0;
+}

@@ -1,0 +1,71 @@
+#ifndef MATINV_EXACT_RATIONAL_INVERSE_H
+#define MATINV_EXACT_RATIONAL_INVERSE_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "big_integer.h"
+#include "matrix.h"
+
+// A number as typed, exactly: (-1)^negative m 2^two_power 5^five_power,
+// where m is `digits` read in `base` (10 or 16), or `small` where there
+// are no digits.
+struct ExactNumber {
+  std::string_view digits;
+  int base = 10;
+  std::uint64_t small = 0;
+  std::int64_t two_power = 0;
+  std::int64_t five_power = 0;
+  bool negative = false;
+};
+
+// Returns the exact value of a finite float.
+ExactNumber exact_float(float value);
+
+// The exact inverse of a matrix A of such numbers, n <= MAX_DIM. A is held
+// as diag(r)^-1 M, M an integer matrix and r_i = 2^a 5^b the least that
+// makes row i whole; so A^-1 = adj(M) diag(r) / det(M). The determinant and
+// the adjugate are found modulo primes below 2^31, as many as Hadamard's
+// bound on their size asks, and put together by the Chinese remainder
+// theorem: exact, in about n^3 word operations a prime.
+class ExactInverse {
+ public:
+  enum class Outcome {
+    kInvertible,
+    kSingular,  // det A = 0 exactly
+    kDeclined,  // the numbers are too long to finish in about 0.1 s
+  };
+
+  // Computes the inverse of the leading n x n block of `a`. Declines, before
+  // any costly step, where the estimated work exceeds the budget.
+  Outcome compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n);
+
+  // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
+  // after kInvertible.
+  void element(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
+  // Element (i, j) of A Y, for Y given by its elements in thousandths
+  // (y[k][j] / 1000), rounded to thousandths with ties to even.
+  BigInteger product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i, int j) const;
+  // Element (i, j) of A A^-1, computed, as numerator / denominator.
+  void product_with_inverse(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
+
+ private:
+  bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]);
+  Outcome combine_residues(std::uint64_t bound_bits);
+
+  int n_ = 0;
+  BigInteger m_[MAX_DIM][MAX_DIM];
+  BigInteger row_scale_[MAX_DIM];
+  BigInteger determinant_;
+  BigInteger adjugate_[MAX_DIM][MAX_DIM];
+};
+
+// Returns numerator / denominator (denominator > 0) rounded to an integer,
+// ties to even.
+BigInteger round_quotient(const BigInteger& numerator, const BigInteger& denominator);
+
+// Returns numerator / denominator (denominator > 0) in double, within a
+// relative 2^-51 of it, or an infinity beyond double's range.
+double approximate_quotient(const BigInteger& numerator, const BigInteger& denominator);
+
+#endif  // MATINV_EXACT_RATIONAL_INVERSE_H
