@@ -8,7 +8,7 @@ namespace {
 
 // Laid out for help2man: a usage line, options, then sections of their own.
 constexpr const char* kHelp =
-    "Usage: matinv\n"
+    "Usage: matinv [--exact | --fractions]\n"
     "  or:  matinv OPTION\n"
     "Invert a square matrix typed at the console.\n"
     "\n"
@@ -22,8 +22,11 @@ constexpr const char* kHelp =
     "typed; a note names the elements whose digits are not, with the right ones.\n"
     "\n"
     "Options:\n"
-    "  --help     display this help and exit\n"
-    "  --version  output version information and exit\n"
+    "  --exact      print the exact inverse of A as typed, rounded to three\n"
+    "               decimals, and A times it, instead of single precision's\n"
+    "  --fractions  the same, each element an exact fraction p/q\n"
+    "  --help       display this help and exit\n"
+    "  --version    output version information and exit\n"
     "\n"
     "Exit status:\n"
     "  0  the inverse and the check product were printed\n"
@@ -48,14 +51,22 @@ ExitStatus write_and_close(const char* text, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-ExitStatus answer_arguments(const char* const* arguments, int count, std::FILE* out,
-                            std::FILE* err) {
+CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,
+                              std::FILE* err) {
+  CommandLine command;
   bool help = false;
+  bool version = false;
   for (int i = 0; i < count; ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--help") {
       help = true;
-    } else if (argument != "--version") {
+    } else if (argument == "--version") {
+      version = true;
+    } else if (argument == "--exact") {
+      command.options.inverse = DialogueOptions::Inverse::kExact;
+    } else if (argument == "--fractions") {
+      command.options.inverse = DialogueOptions::Inverse::kFractions;
+    } else {
       // Long enough for any real option, short enough for one line.
       constexpr std::size_t kQuoted = 40;
       DiagnosticLine line;
@@ -63,8 +74,14 @@ ExitStatus answer_arguments(const char* const* arguments, int count, std::FILE* 
       line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
       line << "\". Try 'matinv --help'.";
       write_diagnostic(out, err, line.finish());
-      return ExitStatus::kUsage;
+      command.run_dialogue = false;
+      command.status = ExitStatus::kUsage;
+      return command;
     }
   }
-  return write_and_close(help ? kHelp : kVersion, out, err);
+  if (help || version) {
+    command.run_dialogue = false;
+    command.status = write_and_close(help ? kHelp : kVersion, out, err);
+  }
+  return command;
 }

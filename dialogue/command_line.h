@@ -3,13 +3,23 @@
 
 #include <cstdio>
 
+#include "dialogue_options.h"
 #include "exit_status.h"
 
-// Answers the command-line arguments `arguments`, `count` of them after the
-// program's name: "--help" writes the usage and "--version" the version on
-// `out`; anything else gets one line on `err`. Returns the exit status. With
-// no arguments there is nothing to answer: the dialogue runs instead.
-ExitStatus answer_arguments(const char* const* arguments, int count, std::FILE* out,
-                            std::FILE* err);
+// What the command line comes to: a dialogue to run, with its options, or
+// an answer already given, with its exit status.
+struct CommandLine {
+  bool run_dialogue = true;
+  DialogueOptions options;
+  ExitStatus status = ExitStatus::kCompleted;
+};
+
+// Reads the command-line arguments `arguments`, `count` of them after the
+// program's name: "--exact" and "--fractions" set the dialogue's options
+// (the later wins); "--help" writes the usage and "--version" the version
+// on `out`, and no dialogue runs; anything else gets one line on `err`,
+// with the status kUsage.
+CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,
+                              std::FILE* err);
 
 #endif  // MATINV_DIALOGUE_COMMAND_LINE_H

@@ -16,24 +16,54 @@ struct Answer {
   std::string out;
   std::string err;
   ExitStatus status;
+  bool run_dialogue;
+  DialogueOptions::Inverse inverse;
 };
 
-// Answers `arguments`, capturing both output streams.
+// Reads `arguments`, capturing both output streams.
 Answer answer(const std::vector<const char*>& arguments) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const ExitStatus status =
-      answer_arguments(arguments.data(), static_cast<int>(arguments.size()), out, err);
-  return {read_back(out), read_back(err), status};
+  const CommandLine command =
+      read_command_line(arguments.data(), static_cast<int>(arguments.size()), out, err);
+  return {read_back(out), read_back(err), command.status, command.run_dialogue,
+          command.options.inverse};
+}
+
+TEST(CommandLineTest, OptionsChooseTheInversePrinted) {
+  using Inverse = DialogueOptions::Inverse;
+  struct Case {
+    std::vector<const char*> arguments;
+    Inverse inverse;
+  };
+  const std::vector<Case> cases = {
+      {{}, Inverse::kSinglePrecision},
+      {{"--exact"}, Inverse::kExact},
+      {{"--fractions"}, Inverse::kFractions},
+      // The later of the two wins.
+      {{"--fractions", "--exact"}, Inverse::kExact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.size());
+    const Answer read = answer(c.arguments);
+    EXPECT_TRUE(read.run_dialogue);
+    EXPECT_EQ(read.inverse, c.inverse);
+    EXPECT_EQ(read.out + read.err, "");
+  }
+  // --help answers alone, whatever else is asked.
+  const Answer help = answer({"--exact", "--help"});
+  EXPECT_FALSE(help.run_dialogue);
+  EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions]\n")) << help.out;
 }
 
 TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
   const Answer help = answer({"--help"});
   EXPECT_EQ(help.status, ExitStatus::kCompleted);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("Usage: matinv\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: matinv")) << help.out;
   for (const char* part :
-       {"  --help ", "  --version ", "Exit status:\n", "  3  ", "  4  ", "man matinv"}) {
+       {"  --exact ", "  --fractions ", "  --help ", "  --version ", "Exit status:\n", "  3  ",
+        "  4  ", "man matinv"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(help.out.find(part), std::string::npos);
   }
@@ -58,6 +88,8 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
       {{"-x"}, "matinv: unknown argument \"-x\". Try 'matinv --help'.\n"},
       // An unknown argument wins over a known one, wherever it stands.
       {{"--help", "matrix.txt"}, "matinv: unknown argument \"matrix.txt\". Try 'matinv --help'.\n"},
+      {{"--exact", "--fraction"},
+       "matinv: unknown argument \"--fraction\". Try 'matinv --help'.\n"},
       {{""}, "matinv: unknown argument \"\". Try 'matinv --help'.\n"},
       // Control characters cannot reach the terminal; a long one is cut.
       {{"\x1b[2J"}, "matinv: unknown argument \"\\x1b[2J\". Try 'matinv --help'.\n"},
@@ -71,6 +103,7 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, c.expected_err);
     EXPECT_EQ(refused.status, ExitStatus::kUsage);
+    EXPECT_FALSE(refused.run_dialogue);
   }
 }
 
@@ -80,7 +113,7 @@ TEST(CommandLineTest, FailsWhenTheAnswerCannotBeWritten) {
     GTEST_SKIP() << "no /dev/full here";
   }
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(answer_arguments(std::vector<const char*>{"--help"}.data(), 1, full, err),
+  EXPECT_EQ(read_command_line(std::vector<const char*>{"--help"}.data(), 1, full, err).status,
             ExitStatus::kOutputError);
   EXPECT_EQ(read_back(err), "matinv: error writing the results: No space left on device\n");
   std::fclose(full);

@@ -7,6 +7,7 @@
 
 #include "diagnostic_line.h"
 #include "element_format.h"
+#include "exact_report.h"
 #include "input_problem.h"
 #include "matrix.h"
 #include "number_scanner.h"
@@ -181,14 +182,48 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   return found_here;
 }
 
+// Prints the exact inverse of A as typed and A times it, for --exact and
+// --fractions; in a frame of its own, which only they pay for. Returns
+// false, having printed nothing of them, where there is none to print.
+[[gnu::noinline]] bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
+                                           const TypedMatrixRecord& typed,
+                                           DialogueOptions::Inverse style) {
+  ExactReport report(style);
+  if (!report.solve(out, err, a, n, typed)) {
+    return false;
+  }
+  std::fputs(kInverseBanner, out);
+  report.write_inverse(out);
+  std::fputs(kCheckBanner, out);
+  report.write_check(out);
+  return true;
+}
+
+// Prints the inverse computed in single precision and A times it, and
+// judges them; or says why there is none. Returns the status they give.
+ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix& work, int n,
+                         const TypedMatrixRecord& typed) {
+  Matrix inverse{};
+  if (!inverse_matrix(work, inverse, n)) {
+    tell_no_inverse(out, err, a, typed, n);
+    return ExitStatus::kSingular;
+  }
+  Matrix check{};
+  multiply(a, inverse, check, n);
+  std::fputs(kInverseBanner, out);
+  write_matrix(out, inverse, n);
+  std::fputs(kCheckBanner, out);
+  write_matrix(out, check, n);
+  return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed);
+}
+
 }  // namespace
 
-ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
+ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
+                        const DialogueOptions& options) {
   // Zeroed so that a failed read leaves a defined 0.
   Matrix a{};
   Matrix work{};
-  Matrix inverse{};
-  Matrix check{};
 
   ByteReader reader(in);
   NumberScanner input(reader);
@@ -211,16 +246,11 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err) {
   }
   tell_values_beyond_range(out, err, typed, n);
 
-  if (inverse_matrix(work, inverse, n)) {
-    multiply(a, inverse, check, n);
-    std::fputs(kInverseBanner, out);
-    write_matrix(out, inverse, n);
-    std::fputs(kCheckBanner, out);
-    write_matrix(out, check, n);
-    warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed);
-  } else {
-    tell_no_inverse(out, err, typed, n);
-    status = status == ExitStatus::kCompleted ? ExitStatus::kSingular : status;
+  const bool exact_written = options.inverse != DialogueOptions::Inverse::kSinglePrecision &&
+                            write_exact_results(out, err, a, n, typed, options.inverse);
+  if (!exact_written) {
+    const ExitStatus results = write_results(out, err, a, work, n, typed);
+    status = status == ExitStatus::kCompleted ? results : status;
   }
 
   if (close_dialogue(input, a, n, problem, out, err)) {

@@ -6,7 +6,8 @@
 
 #include "decimal_value.h"
 #include "diagnostic_line.h"
-#include "digit_verdict.h"
+#include "digit_judgement.h"
+#include "digit_notes.h"
 #include "element_format.h"
 #include "error_bound.h"
 #include "percent_text.h"
@@ -110,7 +111,7 @@ bool most_telling_element(const TypedMatrixRecord& typed, const Matrix& inverse,
 // Warns that the bound of the inverse's error, against the matrix as typed,
 // exceeds the tolerance or cannot be proved.
 void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse, int n,
-                   const TypedMatrixRecord& typed, double bound) {
+                   const TypedMatrixRecord& typed, double bound, bool from_exact) {
   DiagnosticLine line;
   line << "matinv: warning: ";
   if (std::isinf(bound)) {
@@ -129,7 +130,9 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   const bool no_digit = figure.find('e') != std::string_view::npos;
   line << (no_digit ? "no digit of the inverse can be trusted: it may be off by up to "
                     : "the inverse may be off by up to ")
-       << figure << " % (a bound proved from the products of A and the inverse";
+       << figure
+       << (from_exact ? " % (from the exact inverse of A as typed"
+                      : " % (a bound proved from the products of A and the inverse");
   int row = 0;
   int column = 0;
   const bool typed_differs = typed.deviation().any_inexact &&
@@ -177,7 +180,11 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixR
   write_diagnostic(out, err, line.finish());
 }
 
-void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n) {
+namespace {
+
+// Says that elimination in single precision found no nonzero pivot, and
+// names an element stored as 0 that was typed as something else.
+void tell_no_pivot(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n) {
   DiagnosticLine line;
   line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
           "found no nonzero pivot";
@@ -193,22 +200,50 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& ty
   write_diagnostic(out, err, line.finish());
 }
 
-void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& work,
-                           const Matrix& inverse, const Matrix& check, int n,
-                           const TypedMatrixRecord& typed) {
+// Whether A as typed is singular, as the exact inverse tells; in a frame of
+// its own, which only this rare case pays for.
+[[gnu::noinline]] ExactAnswer::Outcome exact_outcome(const Matrix& a, int n,
+                                                     const TypedMatrixRecord& typed) {
+  ExactInverse exact;
+  return solve_exactly(a, n, typed, exact).outcome;
+}
+
+}  // namespace
+
+void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
+                     const TypedMatrixRecord& typed, int n) {
+  switch (exact_outcome(a, n, typed)) {
+    case ExactAnswer::Outcome::kSingular:
+      write_diagnostic(out, err,
+                       "matinv: A has no inverse: it is singular as typed (its determinant is "
+                       "exactly 0)\n");
+      return;
+    case ExactAnswer::Outcome::kInvertible:
+      write_diagnostic(out, err,
+                       "matinv: A as typed has an inverse, but single precision cannot compute "
+                       "it (elimination found no nonzero pivot); 'matinv --exact' prints it\n");
+      return;
+    default:
+      tell_no_pivot(out, err, typed, n);
+  }
+}
+
+ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
+                                 const Matrix& work, const Matrix& inverse, const Matrix& check,
+                                 int n, const TypedMatrixRecord& typed) {
   if (!all_finite(a, n)) {
     if (!all_finite(inverse, n) || !all_finite(check, n)) {
       write_diagnostic(out, err,
                        "matinv: warning: the results contain values that are not finite numbers\n");
     }
-    return;
+    return ExitStatus::kCompleted;
   }
   // From finite elements, a value that is not finite comes of overflow.
   if (!all_finite(work, n) || !all_finite(inverse, n)) {
     write_diagnostic(out, err,
                      "matinv: warning: the elimination overflowed single precision's range; the "
                      "inverse cannot be trusted\n");
-    return;
+    return ExitStatus::kCompleted;
   }
   if (!all_finite(check, n)) {
     write_diagnostic(out, err,
@@ -216,16 +251,26 @@ void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, cons
                      "the inverse is judged by its bound alone\n");
   }
   // The full proof is not on the stack, whose clash protection would touch
-  // every page of it: most inverses are settled without it, and a fresh
-  // page costs more than the arithmetic. Zero, constant-initialized, so
-  // that no guard runs and no page is used before it is.
+  // every page of it: most inverses are settled by the right residual
+  // alone, and a fresh page costs more than the arithmetic. Zero,
+  // constant-initialized, so that no guard runs and no page is used before
+  // it is.
   constinit static InverseProof proof;
   DigitFigures digits;
-  const double bound = prove_digits(a, inverse, n, typed, kInverseErrorTolerance, digits, proof);
+  const double bound =
+      judge_printed_inverse(a, inverse, n, typed, kInverseErrorTolerance, digits, proof);
+  if (digits.exact.outcome == ExactAnswer::Outcome::kSingular) {
+    write_diagnostic(out, err,
+                     "matinv: A has no inverse: it is singular as typed (its determinant is "
+                     "exactly 0); the numbers printed as its inverse are rounding noise\n");
+    return ExitStatus::kSingular;
+  }
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {
-    warn_of_bound(out, err, a, inverse, n, typed, bound);
+    warn_of_bound(out, err, a, inverse, n, typed, bound,
+                  digits.exact.outcome == ExactAnswer::Outcome::kInvertible);
   }
   tell_digits(out, err, digits, n, condition_estimate(a, inverse, n), !std::isinf(bound));
+  return ExitStatus::kCompleted;
 }

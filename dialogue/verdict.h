@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "exit_status.h"
 #include "matrix.h"
 #include "typed_matrix_record.h"
 
@@ -18,17 +19,23 @@ inline constexpr double kInverseErrorTolerance = 1e-3;
 void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
                               int n);
 
-// Says that no inverse could be computed, and names an element typed too
-// small for single precision, which A holds as 0, if there is one.
-void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n);
+// Says that no inverse could be computed in single precision, and why: A as
+// typed is singular, or it has an inverse that --exact prints, or, where
+// the exact inverse cannot tell, that elimination found no nonzero pivot,
+// naming an element typed too small for single precision, which A holds
+// as 0, if there is one. `a` is A as stored.
+void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
+                     const TypedMatrixRecord& typed, int n);
 
 // Warns, in one line each, where the printed results cannot be trusted or
 // cannot show the inverse: they hold infinities or NaNs, the elimination
 // overflowed, the proved bound of the inverse's error against the matrix
 // as typed exceeds kInverseErrorTolerance (or none can be proved), or three
-// decimals show every element of a nonzero inverse as 0.
-void warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& work,
-                           const Matrix& inverse, const Matrix& check, int n,
-                           const TypedMatrixRecord& typed);
+// decimals show every element of a nonzero inverse as 0; notes name the
+// printed digits that are not the exact inverse's. Where A as typed is
+// singular, says that instead, and returns kSingular; else kCompleted.
+ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
+                                 const Matrix& work, const Matrix& inverse, const Matrix& check,
+                                 int n, const TypedMatrixRecord& typed);
 
 #endif  // MATINV_DIALOGUE_VERDICT_H

@@ -231,12 +231,13 @@ void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& deno
 }
 
 BigInteger ExactInverse::product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i,
-                                                int j) const {
+                                                int j, bool& negative) const {
   // 1000 (A Y)_ij = sum_k (m_ik / r_i) y_kj.
   BigInteger sum(0);
   for (int k = 0; k < n_; ++k) {
     sum.add_product(m_[i][k], y[k][j]);
   }
+  negative = sum.sign() < 0;
   return round_quotient(sum, row_scale_[i]);
 }
 

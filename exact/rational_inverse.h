@@ -44,8 +44,10 @@ class ExactInverse {
   // after kInvertible.
   void element(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
   // Element (i, j) of A Y, for Y given by its elements in thousandths
-  // (y[k][j] / 1000), rounded to thousandths with ties to even.
-  BigInteger product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i, int j) const;
+  // (y[k][j] / 1000), rounded to thousandths with ties to even; `negative`
+  // tells the sign of the value before rounding.
+  BigInteger product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i, int j,
+                                    bool& negative) const;
   // Element (i, j) of A A^-1, computed, as numerator / denominator.
   void product_with_inverse(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
 

@@ -190,25 +190,6 @@ void error_row(const Square& x, const Square& residual, const Square& residual_e
   }
 }
 
-// Sets `z` and `error` to row i of Z = fl(X R^) (as product_row) and of
-// the bound of |X R - Z| (as error_row), in one pass over R.
-MATINV_AVX2_CLONE
-void product_and_error_row(const Square& x, const Square& residual, const Square& residual_error,
-                           int n, int i, double* z, double* error) {
-  const double gamma = inner_product_gamma(n);
-  for (int j = 0; j < n; ++j) {
-    z[j] = 0.0;
-    error[j] = 0.0;
-  }
-  for (int k = 0; k < n; ++k) {
-    const double x_ik = x[i][k];
-    for (int j = 0; j < n; ++j) {
-      z[j] += x_ik * residual[k][j];
-      error[j] += product_error_term(x_ik, gamma, residual[k][j], residual_error[k][j]);
-    }
-  }
-}
-
 // The centre X - Z of one element, exactly, as a sum (Knuth's TwoSum).
 void centre(double x, double z, double& hi, double& lo) {
   const double sum = x - z;
@@ -330,26 +311,23 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
   return proved;
 }
 
-RelativeErrorBound::RelativeErrorBound(int n) : n_(n) {}
-
-void RelativeErrorBound::add_row(const float* x, const double* hi, const double* lo,
-                                 const double* radius) {
-  for (int j = 0; j < n_; ++j) {
-    const double value = static_cast<double>(x[j]);
-    columns_[j] += (std::fabs(value - hi[j]) + std::fabs(lo[j])) * kUp + radius[j];
-    x_columns_[j] += std::fabs(value);
-  }
-}
-
-double RelativeErrorBound::result() const {
-  if (n_ <= 0) {
+double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n) {
+  if (n <= 0) {
     return 0.0;
   }
   double error = 0.0;  // of ||X - T^-1||_1
   double x_norm = 0.0;
-  for (int j = 0; j < n_; ++j) {
-    error = columns_[j] > error || std::isnan(columns_[j]) ? columns_[j] : error;
-    x_norm = x_columns_[j] > x_norm ? x_columns_[j] : x_norm;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    double x_column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double value = static_cast<double>(x[i][j]);
+      column += (std::fabs(value - enclosure.hi[i][j]) + std::fabs(enclosure.lo[i][j])) * kUp +
+                enclosure.radius[i][j];
+      x_column += std::fabs(value);
+    }
+    error = column > error || std::isnan(column) ? column : error;
+    x_norm = x_column > x_norm ? x_column : x_norm;
   }
   error *= kUp;
   const double inverse_norm_below = (x_norm * kDown - error) * kDown;
@@ -357,51 +335,4 @@ double RelativeErrorBound::result() const {
     return kInfinity;
   }
   return error / inverse_norm_below * kUp;
-}
-
-double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n) {
-  RelativeErrorBound bound(n);
-  for (int i = 0; i < n; ++i) {
-    bound.add_row(x[i], enclosure.hi[i], enclosure.lo[i], enclosure.radius[i]);
-  }
-  return bound.result();
-}
-
-RightEnclosureRows::RightEnclosureRows(const Square& x, const Square& residual,
-                                       const Square& residual_error, int n)
-    : x_(x), residual_(residual), residual_error_(residual_error), n_(n) {
-  alignas(64) double column_sums[MAX_DIM] = {};
-  alignas(64) double row_largest[MAX_DIM];
-  bool finite = true;
-  for (int i = 0; i < n; ++i) {
-    alignas(64) double z[MAX_DIM];
-    alignas(64) double error[MAX_DIM];
-    product_and_error_row(x, residual, residual_error, n, i, z, error);
-    finite = measure_row(residual, residual_error, z, error, n, i, column_sums, row_largest[i]) &&
-             finite;
-    for (int j = 0; j < n; ++j) {
-      product_column_sums_[j] += std::fabs(z[j]);
-    }
-  }
-  SecondOrder plain;
-  for (int j = 0; j < n; ++j) {
-    plain.weights[j] = 1.0;
-  }
-  finish_second_order(column_sums, row_largest, n, plain);
-  proves_ = finite && plain.proves;
-  for (int k = 0; k < n && proves_; ++k) {
-    mu_[k] = plain.mu[k];
-    columns_[k] = plain.columns[k];
-  }
-}
-
-void RightEnclosureRows::row(int i, double* hi, double* lo, double* radius) const {
-  alignas(64) double z[MAX_DIM];
-  alignas(64) double error[MAX_DIM];
-  product_and_error_row(x_, residual_, residual_error_, n_, i, z, error);
-  for (int j = 0; j < n_; ++j) {
-    centre(x_[i][j], z[j], hi[j], lo[j]);
-    // As SecondOrder::term with a weight of 1, which divides exactly.
-    radius[j] = proves_ ? (error[j] * kUp + mu_[i] * columns_[j] * kUp) * kUp : kInfinity;
-  }
 }

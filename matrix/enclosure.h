@@ -46,48 +46,4 @@ bool enclose_inverse(const Square& x, const Square& residual, const Square& resi
 // T^-1, for the float matrix `x`; +infinity where it proves nothing.
 double relative_error_bound(const Matrix& x, const InverseEnclosure& enclosure, int n);
 
-// relative_error_bound taken a row of the enclosure at a time, in order:
-// the same bits.
-class RelativeErrorBound {
- public:
-  explicit RelativeErrorBound(int n);
-  void add_row(const float* x, const double* hi, const double* lo, const double* radius);
-  double result() const;
-
- private:
-  int n_;
-  double columns_[MAX_DIM] = {};    // of |X - T^-1|
-  double x_columns_[MAX_DIM] = {};  // of |X|
-};
-
-// The enclosure that enclose_inverse gives from the right residual with
-// Scaling::kUnscaled, the same bits, a row at a time and kept nowhere: Z,
-// the product of X and R^, is computed a row at a time, twice, not stored.
-// For n <= MAX_DIM; the squares must outlive it.
-class RightEnclosureRows {
- public:
-  // Measures every row: Z's column sums, and what the second-order term
-  // takes.
-  RightEnclosureRows(const Square& x, const Square& residual, const Square& residual_error, int n);
-
-  // Whether the residual proves anything; where not, every radius is
-  // +infinity.
-  bool proves() const { return proves_; }
-  // The column sums of |Z|, summed in the order of the rows.
-  const double* product_column_sums() const { return product_column_sums_; }
-  // Sets row i of the enclosure: its centres hi + lo and its radii.
-  void row(int i, double* hi, double* lo, double* radius) const;
-
- private:
-  const Square& x_;
-  const Square& residual_;
-  const Square& residual_error_;
-  int n_;
-  double product_column_sums_[MAX_DIM] = {};
-  // The second-order term of element (i, j) is mu_[i] columns_[j], rounded up.
-  double mu_[MAX_DIM] = {};
-  double columns_[MAX_DIM] = {};
-  bool proves_ = false;
-};
-
 #endif  // MATINV_MATRIX_ENCLOSURE_H

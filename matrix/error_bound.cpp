@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "avx2_clone.h"
-#include "rounding_cell.h"
 
 // The bound is proved from a residual (Rump's a-posteriori bound for an
 // approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
@@ -265,6 +264,14 @@ void prove_side(const Matrix& a, const Matrix& inverse, const Square& x, int n,
 
 }  // namespace
 
+void prove_residual(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                    ResidualSide side, Scaling scaling, InverseProof& proof) {
+  assert(n <= MAX_DIM);
+  alignas(64) Square x;
+  widen(inverse, n, x);
+  prove_side(a, inverse, x, n, typed, side, scaling, proof);
+}
+
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof, Scaling scaling) {
   assert(n <= MAX_DIM);
@@ -279,32 +286,4 @@ double inverse_error_bound(const Matrix& a, const Matrix& inverse, int n,
   const double right = residual_error_bound(a, inverse, n, typed, ResidualSide::kRight);
   const double left = residual_error_bound(a, inverse, n, typed, ResidualSide::kLeft);
   return right < left ? right : left;
-}
-
-RightProof prove_cells_from_right(const Matrix& a, const Matrix& inverse, int n,
-                                  const MatrixDeviation* typed, CellRows& rows) {
-  assert(n <= MAX_DIM);
-  if (n <= 0) {
-    return {0.0, 0.0};
-  }
-  Residual r;
-  residual(a, inverse, n, effective(typed), ResidualSide::kRight, r);
-  alignas(64) Square x;
-  widen(inverse, n, x);
-  const RightEnclosureRows enclosure(x, r.value, r.slack, n);
-  RelativeErrorBound element_bound(n);
-  for (int i = 0; i < n; ++i) {
-    alignas(64) double hi[MAX_DIM];
-    alignas(64) double lo[MAX_DIM];
-    alignas(64) double radius[MAX_DIM];
-    enclosure.row(i, hi, lo, radius);
-    element_bound.add_row(inverse[i], hi, lo, radius);
-    Thousandths cells[MAX_DIM];
-    for (int j = 0; j < n; ++j) {
-      cells[j] = round_to_thousandths(hi[j], lo[j], radius[j]);
-    }
-    rows.take(i, cells);
-  }
-  return {bound_from_residual(r, inverse, enclosure.product_column_sums(), n, ResidualSide::kRight),
-          element_bound.result()};
 }

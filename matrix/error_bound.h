@@ -3,7 +3,6 @@
 
 #include "enclosure.h"
 #include "matrix.h"
-#include "rounding_cell.h"
 
 // What single precision did to the matrix as typed: for each element, the
 // typed value minus the stored one, rounded to double, and a bound of how
@@ -14,14 +13,6 @@ struct alignas(64) MatrixDeviation {
   bool any_inexact = false;  // some element's text is not exactly its float
   double difference[MAX_DIM][MAX_DIM];
   double error[MAX_DIM][MAX_DIM];
-};
-
-// The same to about 106 bits, where the text allows: the difference is
-// difference + difference_low, off by at most fine_error. Only the refined
-// inverse needs it.
-struct alignas(64) FineMatrixDeviation : MatrixDeviation {
-  double difference_low[MAX_DIM][MAX_DIM];
-  double fine_error[MAX_DIM][MAX_DIM];
 };
 
 // Returns a proved upper bound of the relative error of `inverse` (X) as
@@ -61,30 +52,9 @@ struct alignas(64) InverseProof {
 void prove_inverse(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
                    InverseProof& proof, Scaling scaling = Scaling::kBest);
 
-// What the right residual alone proves, its enclosure unscaled
-// (Scaling::kUnscaled): the relative bound of residual_error_bound, and the
-// one relative_error_bound gives from that enclosure.
-struct RightProof {
-  double bound;
-  double element_bound;
-};
-
-// Receives a row at a time what an enclosure proves of each element's
-// rounding to thousandths.
-class CellRows {
- public:
-  virtual void take(int i, const Thousandths* cells) = 0;
-
- protected:
-  ~CellRows() = default;
-};
-
-// Proves what the right residual alone proves, its enclosure unscaled, and
-// hands `rows` each element's rounding (round_to_thousandths of its
-// enclosure), row by row, keeping no enclosure: the same bits as
-// prove_inverse's right side gives with Scaling::kUnscaled, in little
-// memory. Enough for most inverses. n <= MAX_DIM.
-RightProof prove_cells_from_right(const Matrix& a, const Matrix& inverse, int n,
-                                  const MatrixDeviation* typed, CellRows& rows);
+// Proves what the residual of side `side` alone proves, into that side's
+// place in `proof`; the other side's is left as it was. n <= MAX_DIM.
+void prove_residual(const Matrix& a, const Matrix& inverse, int n, const MatrixDeviation* typed,
+                    ResidualSide side, Scaling scaling, InverseProof& proof);
 
 #endif  // MATINV_MATRIX_ERROR_BOUND_H

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "exact_inverse.h"
-#include "refined_inverse.h"
 #include "test_matrices.h"
 
 namespace {
@@ -225,33 +224,33 @@ TEST(InverseEnclosureTest, EnclosesEveryElementOfTheExactInverse) {
     Matrix inverse{};
     const int n = invert(c.a, a, inverse);
     const Exact exact = exact_inverse_of_floats(c.a);
-    auto proof = std::make_unique<InverseProof>();
-    prove_inverse(a, inverse, n, nullptr, *proof);
-    auto refined = std::make_unique<InverseEnclosure>();
-    EXPECT_TRUE(enclose_refined_inverse(a, n, nullptr, *refined));
-    EXPECT_TRUE(encloses(proof->enclosure[0], exact)) << "right";
-    EXPECT_TRUE(encloses(proof->enclosure[1], exact)) << "left";
-    EXPECT_TRUE(encloses(*refined, exact)) << "refined";
-    // The refined inverse's enclosure is far the narrower.
-    EXPECT_LT(refined->radius[0][0], 1e-12 * std::fabs(static_cast<double>(exact[0][0])));
+    // Scaled, as when both residuals are proved, and unscaled, as the
+    // right residual alone is first.
+    for (const Scaling scaling : {Scaling::kBest, Scaling::kUnscaled}) {
+      auto proof = std::make_unique<InverseProof>();
+      prove_inverse(a, inverse, n, nullptr, *proof, scaling);
+      EXPECT_TRUE(encloses(proof->enclosure[0], exact)) << "right";
+      EXPECT_TRUE(encloses(proof->enclosure[1], exact)) << "left";
+      // A bound from the enclosure is no smaller than the error.
+      EXPECT_GE(relative_error_bound(inverse, proof->enclosure[0], n),
+                relative_error(inverse, exact));
+    }
   }
 }
 
 TEST(InverseEnclosureTest, GivesTheSameBitsInEveryBuild) {
   // Any change to the enclosures' arithmetic shows here: the radius of
-  // element (1,1) from each residual of the float inverse, and from the
-  // refined inverse's.
+  // element (1,1) from each residual of the float inverse.
   struct Pinned {
     double right;
     double left;
-    double refined;
   };
   const std::vector<Pinned> pinned = {
-      {0x1.8e14808e6d13dp-48, 0x1.a0a3e39ac1e3ap-47, 0x1.b00000000436ap-103},
-      {0x1.c6a9065e1b1ffp-30, 0x1.d618967e2c02cp-26, 0x1.c923e3e0eaa17p-88},
-      {0x1.9dd19fdc64007p+5, 0x1.9f6af04f37deep+5, 0x1.40a819ed47b1dp-67},
-      {0x1.1810b38482e85p+24, 0x1.cc12e12184429p+23, 0x1.181feec7820c4p-53},
-      {0x1.4f58163b749a5p-31, 0x1.26d5e2c66ef37p-26, 0x1.66f0bf8c4282fp-95},
+      {0x1.8e14808e6d13dp-48, 0x1.a0a3e39ac1e3ap-47},
+      {0x1.c6a9065e1b1ffp-30, 0x1.d618967e2c02cp-26},
+      {0x1.9dd19fdc64007p+5, 0x1.9f6af04f37deep+5},
+      {0x1.1810b38482e85p+24, 0x1.cc12e12184429p+23},
+      {0x1.4f58163b749a5p-31, 0x1.26d5e2c66ef37p-26},
   };
   for (std::size_t k = 0; k < pinned.size(); ++k) {
     const EnclosureCase& c = enclosure_cases()[k];
@@ -261,52 +260,8 @@ TEST(InverseEnclosureTest, GivesTheSameBitsInEveryBuild) {
     const int n = invert(c.a, a, inverse);
     auto proof = std::make_unique<InverseProof>();
     prove_inverse(a, inverse, n, nullptr, *proof);
-    auto refined = std::make_unique<InverseEnclosure>();
-    (void)enclose_refined_inverse(a, n, nullptr, *refined);
     EXPECT_EQ(proof->enclosure[0].radius[0][0], pinned[k].right);
     EXPECT_EQ(proof->enclosure[1].radius[0][0], pinned[k].left);
-    EXPECT_EQ(refined->radius[0][0], pinned[k].refined);
-  }
-}
-
-// Keeps every row of cells it is handed.
-class KeptCells final : public CellRows {
- public:
-  void take(int i, const Thousandths* cells) override {
-    for (int j = 0; j < MAX_DIM; ++j) {
-      rows[i][j] = j < n ? cells[j] : Thousandths{};
-    }
-  }
-  int n = 0;
-  Thousandths rows[MAX_DIM][MAX_DIM];
-};
-
-TEST(InverseEnclosureTest, GivesTheSameBitsARowAtATime) {
-  // The right residual's unscaled enclosure, kept nowhere, against the one
-  // stored: the same bounds, bit for bit, and the same rounding of every
-  // element, for matrices the unscaled enclosure decides and those it does
-  // not.
-  for (const EnclosureCase& c : enclosure_cases()) {
-    SCOPED_TRACE(c.name);
-    Matrix a{};
-    Matrix inverse{};
-    const int n = invert(c.a, a, inverse);
-    auto stored = std::make_unique<InverseProof>();
-    prove_inverse(a, inverse, n, nullptr, *stored, Scaling::kUnscaled);
-    auto kept = std::make_unique<KeptCells>();
-    kept->n = n;
-    const RightProof right = prove_cells_from_right(a, inverse, n, nullptr, *kept);
-    EXPECT_EQ(right.bound, stored->bound[0]);
-    EXPECT_EQ(right.element_bound, relative_error_bound(inverse, stored->enclosure[0], n));
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        const Thousandths cell =
-            round_to_thousandths(stored->enclosure[0].hi[i][j], stored->enclosure[0].lo[i][j],
-                                 stored->enclosure[0].radius[i][j]);
-        EXPECT_EQ(kept->rows[i][j].kind, cell.kind) << i << "," << j;
-        EXPECT_EQ(kept->rows[i][j].value, cell.value) << i << "," << j;
-      }
-    }
   }
 }
 

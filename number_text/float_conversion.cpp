@@ -19,189 +19,6 @@ constexpr std::uint64_t kFloatOddLimit = std::uint64_t{1} << 24;
 
 int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
-// Returns x * 2^power, rounded once where it falls below double's normal
-// range (as C's scalbn; not it, which would load the maths library).
-double scaled_by_two(double x, int power) {
-  if (power > 1023) {
-    x *= 0x1p1023;
-    power -= 1023;
-    if (power > 1023) {
-      x *= 0x1p1023;
-      power = std::min(power - 1023, 1023);
-    }
-  } else if (power < -1022) {
-    // Steps that keep x normal, so that only the last one rounds.
-    x *= 0x1p-969;  // 2^-1022 * 2^53
-    power += 969;
-    if (power < -1022) {
-      x *= 0x1p-969;
-      power = std::max(power + 969, -1022);
-    }
-  }
-  return x * std::bit_cast<double>(static_cast<std::uint64_t>(0x3FF + power) << 52);
-}
-
-// A nonnegative integer of up to kLimbs 32-bit limbs, least significant
-// first: just what the exact remainder of a decimal below needs. An
-// operation whose result would not fit sets `overflowed`.
-class BigInteger {
- public:
-  static constexpr int kLimbs = 40;
-
-  explicit BigInteger(std::uint64_t value) {
-    limbs_[0] = static_cast<std::uint32_t>(value);
-    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
-    used_ = 2;
-  }
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < used_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    push(carry);
-  }
-
-  void shift_left(std::int64_t bits) {
-    if (bits < 0 || bits > std::int64_t{32} * kLimbs) {
-      overflowed = true;
-      return;
-    }
-    for (; bits >= 32; bits -= 32) {
-      multiply_by_limb_base();
-    }
-    if (bits > 0) {
-      std::uint64_t carry = 0;
-      for (int i = 0; i < used_; ++i) {
-        const std::uint64_t shifted = (std::uint64_t{limbs_[i]} << bits) | carry;
-        limbs_[i] = static_cast<std::uint32_t>(shifted);
-        carry = shifted >> 32;
-      }
-      push(carry);
-    }
-  }
-
-  // Returns this minus `other` as a double, rounded with a relative error
-  // below 2^-52: the high 64 bits of the magnitude, rounded once.
-  double minus(const BigInteger& other) const {
-    const bool negative = less_than(other);
-    const BigInteger& larger = negative ? other : *this;
-    const BigInteger& smaller = negative ? *this : other;
-    std::uint32_t difference[kLimbs] = {};
-    std::int64_t borrow = 0;
-    const int used = larger.used_ > smaller.used_ ? larger.used_ : smaller.used_;
-    for (int i = 0; i < used; ++i) {
-      const std::int64_t value =
-          std::int64_t{larger.limbs_[i]} - std::int64_t{smaller.limbs_[i]} - borrow;
-      borrow = value < 0 ? 1 : 0;
-      difference[i] = static_cast<std::uint32_t>(value + (borrow << 32));
-    }
-    double result = 0.0;
-    for (int i = used - 1; i >= 0; --i) {
-      if (difference[i] != 0) {
-        // The three highest limbs: 64 bits at least below the top.
-        const double middle = i > 0 ? static_cast<double>(difference[i - 1]) : 0.0;
-        const double low = i > 1 ? static_cast<double>(difference[i - 2]) : 0.0;
-        const double top = static_cast<double>(difference[i]) * 0x1p64 + (middle * 0x1p32 + low);
-        result = scaled_by_two(top, 32 * (i - 2));
-        break;
-      }
-    }
-    return negative ? -result : result;
-  }
-
-  bool overflowed = false;
-
- private:
-  void push(std::uint64_t carry) {
-    if (carry == 0) {
-      return;
-    }
-    if (used_ == kLimbs) {
-      overflowed = true;
-      return;
-    }
-    limbs_[used_++] = static_cast<std::uint32_t>(carry);
-  }
-
-  void multiply_by_limb_base() {
-    if (used_ == kLimbs) {
-      overflowed = true;
-      return;
-    }
-    for (int i = used_; i > 0; --i) {
-      limbs_[i] = limbs_[i - 1];
-    }
-    limbs_[0] = 0;
-    ++used_;
-  }
-
-  bool less_than(const BigInteger& other) const {
-    for (int i = (used_ > other.used_ ? used_ : other.used_) - 1; i >= 0; --i) {
-      if (limbs_[i] != other.limbs_[i]) {
-        return limbs_[i] < other.limbs_[i];
-      }
-    }
-    return false;
-  }
-
-  std::uint32_t limbs_[kLimbs] = {};
-  int used_ = 0;
-};
-
-// Sets `remainder` to digits * 10^power - wide, for `wide` the double of that
-// decimal's magnitude, rounded, and `error` to a bound of how far it is off;
-// false, leaving both, where the integers would be too long.
-bool remainder_after_double(std::uint64_t digits, std::int64_t power, double wide,
-                            double& remainder, double& error) {
-  if (power < -120 || power > 60 || !(wide > 0.0)) {
-    return false;
-  }
-  // wide = whole * 2^shift, whole an integer below 2^53, from its bits.
-  const auto bits = std::bit_cast<std::uint64_t>(wide);
-  const auto biased = static_cast<std::int64_t>(bits >> 52);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const std::uint64_t whole = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-  const std::int64_t shift = biased == 0 ? -1074 : biased - 1075;
-  BigInteger text(digits);
-  BigInteger binary(whole);
-  double scale = 1.0;  // what the integers' difference is divided by
-  std::int64_t two_power = 0;
-  if (power >= 0) {
-    // digits 5^p 2^p - whole 2^shift, over 2^low.
-    for (std::int64_t i = 0; i < power; ++i) {
-      text.multiply(5);
-    }
-    two_power = std::min(power, shift);
-    text.shift_left(power - two_power);
-    binary.shift_left(shift - two_power);
-  } else {
-    // (digits - whole 5^-p 2^(shift-p)) / (5^-p 2^-p), with the twos moved
-    // to whichever side keeps them whole.
-    const std::int64_t fifths = -power;
-    for (std::int64_t i = 0; i < fifths; ++i) {
-      binary.multiply(5);
-      scale *= 5.0;  // exact up to 5^22, else rounded once more
-    }
-    const std::int64_t rest = shift + fifths;
-    text.shift_left(rest < 0 ? -rest : 0);
-    binary.shift_left(rest > 0 ? rest : 0);
-    two_power = rest < 0 ? shift : -fifths;
-  }
-  if (text.overflowed || binary.overflowed) {
-    return false;
-  }
-  // Each of the conversion, the power of five and the division is off by a
-  // relative 2^-52 at most; the scaling by 2^two_power is exact unless the
-  // result is below double's normal range.
-  const double quotient = text.minus(binary) / scale;
-  remainder = scaled_by_two(quotient, static_cast<int>(two_power));
-  error = std::fabs(remainder) * 0x1p-49 + 0x1p-1074;
-  return true;
-}
-
 }  // namespace
 
 float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& deviation) const {
@@ -219,11 +36,10 @@ float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& devia
     exact = is_exact_float(exponent);
   }
   if (!exact) {
-    deviation = deviation_of(wide, stored, exponent);
+    deviation = deviation_of(wide, stored);
   }
   if (negative) {
     deviation.difference = -deviation.difference;
-    deviation.decimal.negative = true;
     return -stored;
   }
   return stored;
@@ -332,7 +148,7 @@ bool Mantissa::is_exact_float(std::int64_t exponent) const {
 
 // The deviation of a text whose value `wide` rounds to double, from the
 // float `stored`, both of the text's magnitude.
-TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exponent) const {
+TextDeviation Mantissa::deviation_of(double wide, float stored) const {
   TextDeviation deviation;
   deviation.exact = false;
   if (std::isinf(stored)) {
@@ -348,62 +164,19 @@ TextDeviation Mantissa::deviation_of(double wide, float stored, std::int64_t exp
   deviation.difference = wide - static_cast<double>(stored);
   const double relative = sticky_ ? 0x1p-52 : 0x1p-53;
   deviation.difference_error = std::fabs(wide) * relative + 0x1p-1074;
-  RefinableDecimal& decimal = deviation.decimal;
-  decimal.refinable = base_ == 10 && !sticky_ && kept_ <= kLeadingKept;
-  if (decimal.refinable) {
-    decimal.digits = leading_;
-    // Far beyond the powers the refinement takes, clamped to fit.
-    decimal.power = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(exponent + scale_, -kExponentLimit, kExponentLimit));
-  }
   return deviation;
 }
 
-bool refined_difference(const RefinableDecimal& decimal, double wide, double& low, double& error) {
-  if (!decimal.refinable ||
-      !remainder_after_double(decimal.digits, decimal.power, wide, low, error)) {
-    return false;
-  }
-  low = decimal.negative ? -low : low;
-  return true;
-}
-
-RefinableDecimal refinable_decimal(std::string_view text) {
-  RefinableDecimal decimal;
-  std::size_t at = 0;
-  decimal.negative = at < text.size() && text[at] == '-';
-  at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1U : 0U;
-  // Digits as Mantissa::add_digit keeps them.
-  int kept = 0;
-  std::int64_t scale = 0;
-  bool in_fraction = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '.' && !in_fraction) {
-      in_fraction = true;
-    } else if (c >= '0' && c <= '9') {
-      if (kept > 0 || c != '0') {
-        decimal.digits = kept < 19 ? decimal.digits * 10 + static_cast<std::uint64_t>(c - '0') : 0;
-        ++kept;
-      }
-      scale -= in_fraction ? 1 : 0;
-    } else {
-      break;
-    }
-  }
-  std::int64_t exponent = 0;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    const bool negative = at < text.size() && text[at] == '-';
-    at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1U : 0U;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-      exponent = add_exponent_digit(exponent, text[at] - '0');
-    }
-    exponent = negative ? -exponent : exponent;
-  }
-  // A hexadecimal number stops at its x; a word at its first letter.
-  decimal.refinable = kept > 0 && kept <= 19 && at == text.size();
-  decimal.power = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(exponent + scale, -kExponentLimit, kExponentLimit));
-  return decimal;
+TextValue Mantissa::exact_value(bool negative, std::int64_t exponent) const {
+  TextValue value;
+  value.digits = std::string_view(digits_, static_cast<std::size_t>(kept_));
+  value.base = base_;
+  value.negative = negative;
+  value.complete = !sticky_;
+  // The exponent saturates at 2^58 and the scale counts characters: the
+  // sum cannot overflow.
+  const std::int64_t power = exponent + (base_ == 16 ? 4 * scale_ : scale_);
+  value.two_power = power;
+  value.five_power = base_ == 16 ? 0 : power;
+  return value;
 }

@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <string_view>
 
-// What the fine difference of a decimal text of at most 19 significant
-// digits takes, besides its double: its magnitude as digits * 10^power.
-struct RefinableDecimal {
-  std::uint64_t digits = 0;
-  std::int32_t power = 0;
-  bool refinable = false;  // a decimal this short; else the rest is unset
+// The exact value of a number's text, from the digits its conversion
+// read: (-1)^negative m 2^two_power 5^five_power, m the integer whose
+// digits in `base` (10 or 16) are `digits` ('0'-'9', 'a'-'f'; none for 0).
+// Only where `complete`: a text with more significant digits than are
+// kept has lost some.
+struct TextValue {
+  std::string_view digits;
+  int base = 10;
+  std::int64_t two_power = 0;
+  std::int64_t five_power = 0;
   bool negative = false;
+  bool complete = true;
 };
 
 // How far the number one text denotes is from the float it was stored as.
@@ -23,18 +28,7 @@ struct TextDeviation {
   // far that double is from the exact difference. 0 where `exact`.
   double difference = 0.0;
   double difference_error = 0.0;
-  // What refined_difference takes to find the difference to about 106
-  // bits, where the text allows; its other argument, the text's double in
-  // magnitude, is that of the value stored plus `difference`.
-  RefinableDecimal decimal;
 };
-
-// Sets `low` to the text's value minus the stored float minus its
-// difference in double, to about 106 bits, and `error` to a bound of how
-// far `low` is off, for the decimal of an inexact text and `wide`, its
-// magnitude rounded to double; false, leaving both, where the decimal is
-// not refinable or too long for the exact integers this takes.
-bool refined_difference(const RefinableDecimal& decimal, double wide, double& low, double& error);
 
 // Adds a digit to an exponent that saturates far beyond any count of digits
 // a mantissa can have in practice (2^56 characters). The exponent alone
@@ -45,12 +39,6 @@ inline std::int64_t add_exponent_digit(std::int64_t exponent, int digit) {
   return exponent >= kSaturated ? kSaturated : exponent * 10 + digit;
 }
 
-// Returns the decimal of a number's text as the scanner takes it (a sign,
-// digits with at most one point, an exponent whose digits may be missing),
-// as its conversion finds it: not refinable for a hexadecimal number, a
-// word, or more than 19 digits from the first nonzero one.
-RefinableDecimal refinable_decimal(std::string_view text);
-
 // The significant digits of a number's mantissa, decimal or hexadecimal, as
 // a scanner meets them, and their conversion to float with the proof of how
 // far the text is from the float. Digits are kept up to a bound; beyond it,
@@ -59,7 +47,19 @@ RefinableDecimal refinable_decimal(std::string_view text);
 // digits are far more than a float's halfway points need.
 class Mantissa {
  public:
+  // The significant digits kept; a text with more is not taken exactly.
+  static constexpr int kMaxKept = 200;
+
   explicit Mantissa(int base) : base_(base) {}
+
+  // Forgets the digits, for a number in `base`.
+  void reset(int base) {
+    base_ = base;
+    kept_ = 0;
+    leading_ = 0;
+    scale_ = 0;
+    sticky_ = false;
+  }
 
   // Adds the next digit (0 ... base-1), which stands after the point when
   // `in_fraction`.
@@ -85,14 +85,17 @@ class Mantissa {
   // to how the text's own value differs from it.
   float value(bool negative, std::int64_t exponent, TextDeviation& deviation) const;
 
+  // The exact value of the mantissa times 10^exponent (decimal) or
+  // 2^exponent (hex), negated if `negative`; it refers to the digits kept.
+  TextValue exact_value(bool negative, std::int64_t exponent) const;
+
  private:
-  static constexpr int kMaxKept = 200;
   static constexpr const char* kDigitChars = "0123456789abcdef";
 
   bool short_decimal(std::int64_t exponent, float& stored, double& wide, bool& exact) const;
   void converted(std::int64_t exponent, float& stored, double& wide) const;
   bool is_exact_float(std::int64_t exponent) const;
-  TextDeviation deviation_of(double wide, float stored, std::int64_t exponent) const;
+  TextDeviation deviation_of(double wide, float stored) const;
 
   // A decimal of at most this many digits has its value in leading_.
   static constexpr int kLeadingKept = 19;

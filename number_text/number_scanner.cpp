@@ -183,7 +183,8 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits,
   const bool leading_zero = scan.got_digit || hex;
 
   // Mantissa: digits of the base, with at most one point among them.
-  Mantissa mantissa(hex ? 16 : 10);
+  Mantissa& mantissa = mantissa_;
+  mantissa.reset(hex ? 16 : 10);
   bool got_dot = false;
   for (;; c = next()) {
     if (hex ? is_hex_digit(c) : is_digit(c)) {
@@ -218,6 +219,8 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits,
   if ((hex && scan.chars == 0) || (!scan.got_digit && !leading_zero)) {
     return false;
   }
+  negative_ = negative;
+  exponent_ = exponent;
   value = mantissa.value(negative, exponent, deviation_);
   return true;
 }

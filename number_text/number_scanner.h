@@ -79,6 +79,10 @@ class NumberScanner {
   // How the value the last read_float stored differs from its text; exact
   // for inf, infinity, nan and a read that stored nothing.
   const TextDeviation& deviation() const { return deviation_; }
+  // The exact value of the number the last read_float stored, where it was
+  // one of digits (not nan or infinity); it refers to the scanner's own
+  // digits, until the next read.
+  TextValue exact_value() const { return mantissa_.exact_value(negative_, exponent_); }
   ByteReader& reader() const { return reader_; }
 
  private:
@@ -95,6 +99,10 @@ class NumberScanner {
   TakenText taken_;
   ReplyPlace place_;
   TextDeviation deviation_;
+  // The digits, the sign and the exponent of the last "%f" number.
+  Mantissa mantissa_{10};
+  bool negative_ = false;
+  std::int64_t exponent_ = 0;
   bool unsettled_ = false;
 };
 

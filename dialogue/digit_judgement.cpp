@@ -1,0 +1,254 @@
+#include "digit_judgement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "exact_text.h"
+#include "thousandths.h"
+
+namespace {
+
+constexpr double kUp = 1.0 + 0x1p-40;
+constexpr double kDown = 1.0 - 0x1p-40;
+
+// Returns what an enclosure proves of element (i, j)'s rounding.
+Thousandths cell_of(const InverseEnclosure& enclosure, int i, int j) {
+  return round_to_thousandths(enclosure.hi[i][j], enclosure.lo[i][j], enclosure.radius[i][j]);
+}
+
+// Keeps the better of two findings of an element's rounding.
+Thousandths better(Thousandths a, Thousandths b) { return b.kind < a.kind ? b : a; }
+
+// Counts a difference, names it among the first, and keeps it as the
+// largest where `largest` says it is.
+void note_difference(DigitFigures& figures, const DigitFigures::Difference& difference,
+                     bool largest, const ThousandthsText& distance) {
+  if (figures.differing < DigitFigures::kNamed) {
+    figures.named[figures.differing] = difference;
+  }
+  if (figures.differing == 0 || largest) {
+    figures.largest = difference;
+    figures.largest_distance = distance;
+  }
+  ++figures.differing;
+}
+
+void start_figures(DigitFigures& figures, int n) {
+  figures = {};
+  figures.elements = n > 0 ? n * n : 0;
+}
+
+// The thousandths "%10.3f" prints for a finite float: its exact value
+// rounded to three decimals, ties to even.
+BigInteger float_thousandths(float value) {
+  const ExactNumber number = exact_float(value);
+  BigInteger numerator(static_cast<std::int64_t>(number.small));
+  numerator *= 1000U;
+  BigInteger denominator(1);
+  if (number.two_power >= 0) {
+    numerator.multiply_by_power_of_two(static_cast<std::uint64_t>(number.two_power));
+  } else {
+    denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-number.two_power));
+  }
+  if (number.negative) {
+    numerator.negate();
+  }
+  return round_quotient(numerator, denominator);
+}
+
+}  // namespace
+
+ThousandthsText thousandths_text(std::int64_t thousandths) {
+  ThousandthsText text;
+  static_assert(ThousandthsText::kRoom >= kThousandthsTextMax);
+  text.length = format_thousandths(thousandths, text.text);
+  return text;
+}
+
+ThousandthsText thousandths_text(const BigInteger& thousandths) {
+  const ThousandthsWriter writer(thousandths, false);
+  ThousandthsText text;
+  if (writer.length() <= ThousandthsText::kRoom) {
+    writer.write(text.text);
+    text.length = writer.length();
+    return text;
+  }
+  // Too long to quote whole: its first digits, then "...".
+  const DecimalText digits(thousandths);
+  const std::size_t kept = ThousandthsText::kRoom - 3;
+  std::copy_n(digits.view().begin(), kept, text.text);
+  std::copy_n("...", 3, text.text + kept);
+  text.length = ThousandthsText::kRoom;
+  return text;
+}
+
+ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
+                          ExactInverse& exact) {
+  ExactNumber numbers[MAX_DIM][MAX_DIM];
+  for (int index = 0; index < (n > 0 ? n * n : 0); ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    switch (typed.exact_number(i, j, a, numbers[i][j])) {
+      case TypedMatrixRecord::Exactness::kNone:
+        return {ExactAnswer::Outcome::kNoExactValue, index};
+      case TypedMatrixRecord::Exactness::kTooLong:
+        return {ExactAnswer::Outcome::kDeclined, index};
+      case TypedMatrixRecord::Exactness::kKnown:
+        break;
+    }
+  }
+  switch (exact.compute(numbers, n)) {
+    case ExactInverse::Outcome::kDeclined:
+      return {ExactAnswer::Outcome::kDeclined, -1};
+    case ExactInverse::Outcome::kSingular:
+      return {ExactAnswer::Outcome::kSingular, -1};
+    case ExactInverse::Outcome::kInvertible:
+      break;
+  }
+  return {ExactAnswer::Outcome::kInvertible, -1};
+}
+
+void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof, bool right_only,
+                        DigitFigures& figures, DigitCells* cells) {
+  start_figures(figures, n);
+  std::int64_t largest_distance = 0;
+  for (int index = 0; index < figures.elements; ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    Thousandths cell = cell_of(proof.enclosure[0], i, j);
+    if (cell.kind != Thousandths::kOne && !right_only) {
+      cell = better(cell, cell_of(proof.enclosure[1], i, j));
+    }
+    if (cells != nullptr) {
+      (*cells)[i][j] = cell;
+    }
+    const std::optional<std::int64_t> printed = printed_thousandths(inverse[i][j]);
+    if (!printed.has_value() || cell.kind != Thousandths::kOne) {
+      if (figures.undecided++ == 0) {
+        figures.first_undecided = {index, cell, !printed.has_value()};
+      }
+      continue;
+    }
+    ++figures.proved_by_enclosure;
+    if (cell.value != *printed) {
+      const std::int64_t distance =
+          cell.value > *printed ? cell.value - *printed : *printed - cell.value;
+      note_difference(figures, {index, thousandths_text(*printed), thousandths_text(cell.value)},
+                      distance > largest_distance, thousandths_text(distance));
+      largest_distance = std::max(largest_distance, distance);
+    }
+  }
+}
+
+void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact,
+                   DigitFigures& figures) {
+  const int by_enclosure = figures.proved_by_enclosure;
+  const ExactAnswer answer = figures.exact;
+  start_figures(figures, n);
+  figures.exact = answer;
+  figures.proved_by_enclosure = by_enclosure;
+  figures.decided_exactly = figures.elements - by_enclosure;
+  BigInteger largest_distance(0);
+  for (int index = 0; index < figures.elements; ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    BigInteger numerator;
+    BigInteger denominator;
+    exact.element(i, j, numerator, denominator);
+    numerator *= 1000U;
+    const BigInteger right = round_quotient(numerator, denominator);
+    const BigInteger printed = float_thousandths(inverse[i][j]);
+    if (right == printed) {
+      continue;
+    }
+    BigInteger distance = printed;
+    distance -= right;
+    if (distance.sign() < 0) {
+      distance.negate();
+    }
+    note_difference(figures, {index, thousandths_text(printed), thousandths_text(right)},
+                    largest_distance < distance, thousandths_text(distance));
+    if (largest_distance < distance) {
+      largest_distance = distance;
+    }
+  }
+}
+
+double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
+                             bool right_only) {
+  double bound = std::numeric_limits<double>::infinity();
+  for (int side = 0; side < (right_only ? 1 : 2); ++side) {
+    const double from_elements = relative_error_bound(inverse, proof.enclosure[side], n);
+    bound = std::min({bound, proof.bound[side], from_elements});
+  }
+  return bound;
+}
+
+double exact_relative_error(const Matrix& inverse, int n, const ExactInverse& exact) {
+  // Each element of the exact inverse in double, within a relative 2^-51
+  // (approximate_quotient); then sums and products of nonnegative doubles,
+  // each rounding covered by kUp or kDown.
+  double error = 0.0;
+  double exact_norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double error_column = 0.0;
+    double exact_column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      BigInteger numerator;
+      BigInteger denominator;
+      exact.element(i, j, numerator, denominator);
+      const double value = approximate_quotient(numerator, denominator);
+      const double magnitude = std::fabs(value);
+      error_column +=
+          (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-50) * kUp;
+      exact_column += magnitude * (1.0 - 0x1p-50) * kDown;
+    }
+    error = std::max(error, error_column * kUp);
+    exact_norm = std::max(exact_norm, exact_column * kDown);
+  }
+  if (!(exact_norm > 0.0) || !std::isfinite(error) || !std::isfinite(exact_norm)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return error / exact_norm * kUp;
+}
+
+namespace {
+
+// Where the enclosures leave something open: the exact inverse, in a frame
+// of its own, which only this rare case pays for.
+[[gnu::noinline]] double settle_exactly(const Matrix& a, const Matrix& inverse, int n,
+                                        const TypedMatrixRecord& typed, DigitFigures& figures,
+                                        double bound) {
+  ExactInverse exact;
+  figures.exact = solve_exactly(a, n, typed, exact);
+  if (figures.exact.outcome != ExactAnswer::Outcome::kInvertible) {
+    return bound;
+  }
+  judge_exactly(inverse, n, exact, figures);
+  return std::min(bound, exact_relative_error(inverse, n, exact));
+}
+
+}  // namespace
+
+double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
+                             const TypedMatrixRecord& typed, double tolerance,
+                             DigitFigures& figures, InverseProof& proof) {
+  // The right residual alone, unscaled.
+  prove_residual(a, inverse, n, &typed.deviation(), ResidualSide::kRight, Scaling::kUnscaled,
+                 proof);
+  judge_by_enclosure(inverse, n, proof, true, figures);
+  double bound = proved_relative_bound(inverse, n, proof, true);
+  if (figures.undecided == 0 && bound <= tolerance) {
+    return bound;
+  }
+  // Both residuals, scaled.
+  prove_inverse(a, inverse, n, &typed.deviation(), proof);
+  judge_by_enclosure(inverse, n, proof, false, figures);
+  bound = proved_relative_bound(inverse, n, proof, false);
+  if (figures.undecided == 0 && !std::isinf(bound)) {
+    return bound;
+  }
+  return settle_exactly(a, inverse, n, typed, figures, bound);
+}

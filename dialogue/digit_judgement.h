@@ -1,0 +1,114 @@
+#ifndef MATINV_DIALOGUE_DIGIT_JUDGEMENT_H
+#define MATINV_DIALOGUE_DIGIT_JUDGEMENT_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "error_bound.h"
+#include "matrix.h"
+#include "rational_inverse.h"
+#include "rounding_cell.h"
+#include "typed_matrix_record.h"
+
+// A number of thousandths written with three decimals ("455.000"), as a
+// note quotes it; a longer one is cut and ends in "...".
+struct ThousandthsText {
+  static constexpr std::size_t kRoom = 64;
+  char text[kRoom] = {};
+  std::size_t length = 0;
+
+  std::string_view view() const { return {text, length}; }
+};
+
+// Where the exact inverse of A as typed was sought, what came of it.
+struct ExactAnswer {
+  enum class Outcome {
+    kNotSought,
+    kNoExactValue,  // an element is nan, an infinity, or was not read
+    kDeclined,      // A's numbers are too long to invert exactly in time
+    kSingular,      // det A = 0 exactly: A has no inverse
+    kInvertible,
+  };
+  Outcome outcome = Outcome::kNotSought;
+  // kNoExactValue, and kDeclined for one text too long: the first such
+  // element in row order; else -1.
+  int element = -1;
+};
+
+// Computes `exact`, the exact inverse of A as typed, where every element
+// has an exact value and the work fits the budget. `a` is A as stored.
+ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
+                          ExactInverse& exact);
+
+// Writes `thousandths` / 1000 with three decimals.
+ThousandthsText thousandths_text(std::int64_t thousandths);
+ThousandthsText thousandths_text(const BigInteger& thousandths);
+
+// The judgement of the inverse's printed decimals against those of the
+// exact inverse of A as typed, rounded to three decimals with ties to
+// even: each element proved right, proved to differ (with the right
+// digits), or undecided; all that the notes need.
+struct DigitFigures {
+  // An element whose printed thousandths differ from the right ones.
+  struct Difference {
+    int index = -1;  // in row order
+    ThousandthsText printed;
+    ThousandthsText right;
+  };
+  // An element whose digits were left undecided.
+  struct Undecided {
+    int index = -1;
+    Thousandths cell;        // what is known of its rounding
+    bool too_large = false;  // 10^11 or more, which the enclosure does not decide
+  };
+  static constexpr int kNamed = 3;
+
+  int elements = 0;
+  int proved_by_enclosure = 0;  // by the float inverse's residuals
+  int decided_exactly = 0;      // by the exact inverse
+  int differing = 0;
+  Difference named[kNamed] = {};  // the first differing ones
+  Difference largest = {};        // the one that differs most
+  ThousandthsText largest_distance;
+  int undecided = 0;
+  Undecided first_undecided;
+  ExactAnswer exact;  // where the exact inverse was sought
+};
+
+// What each element's enclosure proves of its rounding, for an audit.
+using DigitCells = Thousandths[MAX_DIM][MAX_DIM];
+
+// Judges every printed decimal of `inverse` from the enclosures of
+// `proof`, the right one alone where `right_only`: each element is
+// decided where an enclosure lies in one rounding cell. Sets `cells`, where
+// given, to what was proved of each.
+void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof, bool right_only,
+                        DigitFigures& figures, DigitCells* cells = nullptr);
+
+// Judges every printed decimal of `inverse` from `exact`, the exact
+// inverse of A as typed: every element decided.
+void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures);
+
+// Returns the smallest relative bound of the inverse's error in the 1-norm
+// that `proof` proves (its right side alone where `right_only`): from each
+// residual's norm and from its enclosure of every element.
+double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
+                             bool right_only);
+
+// Returns an upper bound, within a relative 2^-40 or so, of the relative
+// error of `inverse` in the 1-norm against `exact`.
+double exact_relative_error(const Matrix& inverse, int n, const ExactInverse& exact);
+
+// Judges the printed decimals of `inverse` as the program does, sets
+// `figures` and returns the relative bound of the inverse's error: first
+// the right residual alone, unscaled, which settles most inverses (every
+// element decided and the bound within `tolerance`); else both residuals
+// with scaling, into `proof`; and where that leaves an element undecided
+// or proves no bound, the exact inverse, which decides every element and
+// gives the bound from the true error, or finds A singular
+// (figures.exact.outcome).
+double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
+                             const TypedMatrixRecord& typed, double tolerance,
+                             DigitFigures& figures, InverseProof& proof);
+
+#endif  // MATINV_DIALOGUE_DIGIT_JUDGEMENT_H

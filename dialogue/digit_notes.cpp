@@ -1,0 +1,108 @@
+#include "digit_notes.h"
+
+#include <string_view>
+
+#include "diagnostic_line.h"
+#include "thousandths.h"
+
+namespace {
+
+DiagnosticLine& append_condition(DiagnosticLine& line, double condition) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", condition);
+  return line << "condition number about " << text;
+}
+
+// "inverse[1,1] prints 455.005; the exact inverse of A as typed has
+// 455.000", for up to kNamed elements.
+void tell_named_differences(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {
+  DiagnosticLine line;
+  line << "matinv: note: ";
+  const int count = figures.differing;
+  const auto separator = [count](int k) { return k == 0 ? "" : k == count - 1 ? " and " : ", "; };
+  for (int k = 0; k < count; ++k) {
+    element_name(line << separator(k), figures.named[k].index, n, "inverse");
+  }
+  line << (count == 1 ? " prints " : " print ");
+  for (int k = 0; k < count; ++k) {
+    line << separator(k) << figures.named[k].printed.view();
+  }
+  line << "; the exact inverse of A as typed has ";
+  for (int k = 0; k < count; ++k) {
+    line << separator(k) << figures.named[k].right.view();
+  }
+  write_diagnostic(out, err, line.finish());
+}
+
+void tell_many_differences(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n,
+                           double condition) {
+  const DigitFigures::Difference& largest = figures.largest;
+  DiagnosticLine line;
+  line << "matinv: note: " << figures.differing << " of the " << figures.elements
+       << " printed elements of the inverse differ from the exact inverse of A as typed, by up "
+          "to "
+       << figures.largest_distance.view() << " (";
+  element_name(line, largest.index, n, "inverse")
+      << " prints " << largest.printed.view() << " for " << largest.right.view() << "); ";
+  append_condition(line, condition);
+  write_diagnostic(out, err, line.finish());
+}
+
+// Says why an undecided element's digits could not be proved, and what is
+// known of them: "is 0.000 or 0.001 to three decimals, and its exact value
+// is too near 0.0005 to tell which".
+DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Undecided& element) {
+  if (element.too_large) {
+    return line << "is 10^11 or more, beyond what the proof in double decides";
+  }
+  if (element.cell.kind != Thousandths::kTwo) {
+    return line << "has no enclosure narrow enough";
+  }
+  char text[kThousandthsTextMax];
+  line << "is " << std::string_view(text, format_thousandths(element.cell.value, text)) << " or ";
+  line << std::string_view(text, format_thousandths(element.cell.value + 1, text))
+       << " to three decimals, and its exact value is too near ";
+  return line << std::string_view(text, format_boundary(element.cell.value, text))
+              << " to tell which";
+}
+
+// Why the exact inverse did not decide them, where it was sought.
+DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const ExactAnswer& exact, int n) {
+  if (exact.outcome != ExactAnswer::Outcome::kDeclined) {
+    return line;
+  }
+  line << "; the exact inverse of A as typed was not computed: ";
+  if (exact.element >= 0) {
+    return element_name(line, exact.element, n) << " has more significant digits than are kept";
+  }
+  return line << "its numbers are too long to invert exactly in the time allowed";
+}
+
+void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {
+  DiagnosticLine line;
+  line << "matinv: note: the digits of ";
+  if (figures.undecided == 1) {
+    element_name(line, figures.first_undecided.index, n, "inverse") << " could not be proved: it ";
+  } else {
+    line << figures.undecided << " printed elements of the inverse could not be proved; ";
+    element_name(line, figures.first_undecided.index, n, "inverse") << ", for one, ";
+  }
+  describe_undecided(line, figures.first_undecided);
+  explain_no_exact_inverse(line, figures.exact, n);
+  write_diagnostic(out, err, line.finish());
+}
+
+}  // namespace
+
+void tell_digits(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n,
+                 double condition, bool bound_proved) {
+  if (figures.differing > 0 && figures.differing <= DigitFigures::kNamed) {
+    tell_named_differences(out, err, figures, n);
+  } else if (figures.differing > DigitFigures::kNamed) {
+    tell_many_differences(out, err, figures, n, condition);
+  }
+  // Where no bound at all could be proved, the warning says as much.
+  if (figures.undecided > 0 && bound_proved) {
+    tell_undecided(out, err, figures, n);
+  }
+}

@@ -1,0 +1,151 @@
+#include "exact_report.h"
+
+#include <cmath>
+
+#include "diagnostic_line.h"
+#include "exact_text.h"
+
+namespace {
+
+constexpr std::size_t kFieldWidth = 10;
+
+// A fraction in lowest terms, written "p/q", or "p" where q is 1.
+class FractionText {
+ public:
+  FractionText(BigInteger numerator, BigInteger denominator) {
+    const BigInteger divisor = BigInteger::gcd(numerator, denominator);
+    if (divisor.sign() != 0) {
+      numerator.divide_exactly(divisor);
+      denominator.divide_exactly(divisor);
+    }
+    numerator_ = std::move(numerator);
+    denominator_ = std::move(denominator);
+  }
+
+  std::size_t length() const {
+    const DecimalText numerator(numerator_);
+    if (denominator_ == BigInteger(1)) {
+      return numerator.view().size();
+    }
+    return numerator.view().size() + 1 + DecimalText(denominator_).view().size();
+  }
+
+  void write_field(std::FILE* out, std::size_t width) const {
+    for (std::size_t k = length(); k < width; ++k) {
+      std::fputc(' ', out);
+    }
+    const DecimalText numerator(numerator_);
+    std::fwrite(numerator.view().data(), 1, numerator.view().size(), out);
+    if (!(denominator_ == BigInteger(1))) {
+      const DecimalText denominator(denominator_);
+      std::fputc('/', out);
+      std::fwrite(denominator.view().data(), 1, denominator.view().size(), out);
+    }
+  }
+
+ private:
+  BigInteger numerator_;
+  BigInteger denominator_;
+};
+
+// Writes the n x n fractions that `element` gives (numerator, denominator),
+// right-aligned to their common width, at least kFieldWidth.
+template <typename Element>
+void write_fractions(std::FILE* out, int n, Element element) {
+  std::size_t width = kFieldWidth;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      BigInteger numerator;
+      BigInteger denominator;
+      element(i, j, numerator, denominator);
+      const std::size_t length = FractionText(numerator, denominator).length();
+      width = length > width ? length : width;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      BigInteger numerator;
+      BigInteger denominator;
+      element(i, j, numerator, denominator);
+      FractionText(numerator, denominator).write_field(out, width);
+      std::fputc(' ', out);
+    }
+    std::fputc('\n', out);
+  }
+}
+
+}  // namespace
+
+bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
+                        const TypedMatrixRecord& typed) {
+  n_ = n;
+  const ExactAnswer answer = solve_exactly(a, n, typed, exact_);
+  DiagnosticLine line;
+  line << "matinv: ";
+  switch (answer.outcome) {
+    case ExactAnswer::Outcome::kInvertible:
+      return true;
+    case ExactAnswer::Outcome::kSingular:
+    case ExactAnswer::Outcome::kNotSought:
+      return false;
+    case ExactAnswer::Outcome::kNoExactValue: {
+      const int i = answer.element / n;
+      const int j = answer.element % n;
+      element_name(line, answer.element, n)
+          << (std::isfinite(a[i][j]) ? " was not read" : " is not a finite number")
+          << ", so A has no exact inverse; the inverse printed is single precision's";
+      break;
+    }
+    case ExactAnswer::Outcome::kDeclined:
+      line << "the exact inverse of A as typed was not computed: ";
+      if (answer.element >= 0) {
+        element_name(line, answer.element, n) << " has more significant digits than are kept";
+      } else {
+        line << "its numbers are too long to invert exactly in the time allowed";
+      }
+      line << "; the inverse printed is single precision's";
+      break;
+  }
+  write_diagnostic(out, err, line.finish());
+  return false;
+}
+
+void ExactReport::write_inverse(std::FILE* out) {
+  if (style_ == DialogueOptions::Inverse::kFractions) {
+    write_fractions(out, n_, [this](int i, int j, BigInteger& numerator, BigInteger& denominator) {
+      exact_.element(i, j, numerator, denominator);
+    });
+    return;
+  }
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      BigInteger numerator;
+      BigInteger denominator;
+      exact_.element(i, j, numerator, denominator);
+      const bool negative = numerator.sign() < 0;
+      numerator *= 1000U;
+      printed_[i][j] = round_quotient(numerator, denominator);
+      ThousandthsWriter(printed_[i][j], negative).write_field(out, kFieldWidth);
+      std::fputc(' ', out);
+    }
+    std::fputc('\n', out);
+  }
+}
+
+void ExactReport::write_check(std::FILE* out) const {
+  if (style_ == DialogueOptions::Inverse::kFractions) {
+    write_fractions(out, n_, [this](int i, int j, BigInteger& numerator, BigInteger& denominator) {
+      exact_.product_with_inverse(i, j, numerator, denominator);
+    });
+    return;
+  }
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      bool negative = false;
+      const BigInteger product = exact_.product_in_thousandths(printed_, i, j, negative);
+      ThousandthsWriter(product, negative).write_field(out, kFieldWidth);
+      std::fputc(' ', out);
+    }
+    std::fputc('\n', out);
+  }
+}
