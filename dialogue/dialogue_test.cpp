@@ -40,6 +40,8 @@ const std::string kClosingLine = "###### end of inverse matrix ######";
 const std::string kNoInverse =
     "matinv: no inverse of matrix A could be computed: elimination in single precision found no "
     "nonzero pivot\n";
+const std::string kSingular =
+    "matinv: A has no inverse: it is singular as typed (its determinant is exactly 0)\n";
 
 std::string element_prompts(int n) {
   std::string prompts = "Enter the elements of matrix\n";
@@ -412,7 +414,9 @@ TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
 }
 
 TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {
-  const std::string pivot_clause = kNoInverse.substr(0, kNoInverse.size() - 1);
+  const std::string invertible =
+      "matinv: A as typed has an inverse, but single precision cannot compute it (elimination "
+      "found no nonzero pivot); 'matinv --exact' prints it";
   struct Case {
     std::string name;
     std::string input;
@@ -421,19 +425,23 @@ TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {
   };
   const std::vector<Case> cases = {
       {"rank one", "2\n1 2\n2 4\n",
-       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "}), kNoInverse},
-      {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "}), kNoInverse},
+       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "}), kSingular},
+      {"zero element", "1\n0\n", singular_transcript(1, {"     0.000 "}), kSingular},
       // Not singular as typed: single precision holds 1e-50 as 0.
       {"below single precision", "2\n1e-50 0\n0 1e-50\n",
        singular_transcript(2, {"     0.000      0.000 ", "     0.000      0.000 "}),
-       pivot_clause + "; A[1,1] = 1e-50 is below single precision and is stored as 0\n"},
+       invertible + "; A[1,1] = 1e-50 is below single precision and is stored as 0\n"},
       // Its determinant is 7 * 2^-447, but elimination among subnormal
-      // numbers loses the pivot: no claim that A is singular.
+      // numbers loses the pivot.
       {"subnormal elimination", "3\n-2e-45 7e-45 3e-45\n6e-45 -8e-45 -4e-45\n-1e-44 -0 1e-45\n",
        singular_transcript(
            3, {"    -0.000      0.000      0.000 ", "     0.000     -0.000     -0.000 ",
                "    -0.000     -0.000      0.000 "}),
-       kNoInverse},
+       invertible + "\n"},
+      // Its determinant is 1e-9, which single precision loses.
+      {"invertible as typed", "2\n1 1\n1 1.000000001\n",
+       singular_transcript(2, {"     1.000      1.000 ", "     1.000      1.000 "}),
+       invertible + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,6 +468,20 @@ std::string matrix_input(const Rows& rows) {
 
 // The lines on standard error other than the notes on the inverse's digits
 // ("matinv: note: ... inverse[").
+// Returns the lines of `err` that are not warnings.
+std::string without_warnings(const std::string& err) {
+  std::string kept;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = err.find('\n', start) + 1;
+    const std::string line = err.substr(start, end - start);
+    if (!line.starts_with("matinv: warning: ")) {
+      kept += line;
+    }
+    start = end;
+  }
+  return kept;
+}
+
 std::string without_digit_notes(const std::string& err) {
   std::string kept;
   for (std::size_t start = 0; start < err.size();) {
@@ -475,9 +497,6 @@ std::string without_digit_notes(const std::string& err) {
 
 TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   const std::string off_by = "matinv: warning: the inverse may be off by up to ";
-  const std::string no_bound =
-      "matinv: warning: no bound on the error of the inverse can be proved; A may be singular in "
-      "single precision";
   const std::string not_finite =
       "matinv: warning: the results contain values that are not finite numbers\n";
   const std::string overflowed =
@@ -489,70 +508,69 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
     std::string expected_warning;  // the start of the lines on stderr, or ""
   };
   const std::vector<Case> cases = {
-      // Singular in exact arithmetic, not in single precision.
-      {"one to nine", matrix_input({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), no_bound},
       {"two by two example", matrix_input({{4, 7}, {2, 6}}), ""},
       {"three by three example", matrix_input({{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}), ""},
       {"Hilbert of order 5", matrix_input(hilbert(5)), ""},
       {"Hilbert of order 6", matrix_input(hilbert(6)), off_by + "1.6 % "},
-      // The float inverse's residuals prove nothing; the refined inverse's do.
+      // The float inverse's residuals prove the figure.
       {"Hilbert of order 7", matrix_input(hilbert(7)), off_by + "11 % "},
       // Its condition estimate is 4.8e+07, yet its inverse is within 6e-6:
       // proved, so no warning.
       {"accurate despite its condition",
        "2\n4.03026388e-05 0.000361930492\n0.110608041 0.993864059\n", ""},
-      // Its inverse is 2.6 % off; the bound, rounded up, says 2.8 %. The
-      // digits are the same in every build.
+      // Its inverse is 2.6 % off: the enclosures leave digits undecided,
+      // and the exact inverse gives the figure.
       {"inaccurate",
        "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
        "0.0804123282 -0.35806489 -0.698252678\n",
        off_by +
-           "2.8 % (a bound proved from the products of A and the inverse; condition number about "
+           "2.6 % (from the exact inverse of A as typed; condition number about "
            "2.5e+06)\n"},
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
        off_by +
-           "4.9 % (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
+           "4.9 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
            "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
-       off_by + "0.67 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = "
                 "1.00000012 is stored as 1.000000119; condition number about 3.4e+07)\n"},
       // Nine digits, 1.00000012, would be the same number as the text.
       {"a digit that nine digits show as the text", "2\n1 1\n1 1.000000120\n",
-       off_by + "0.67 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07)\n"},
-      // A bound just below 1 rounds up to 100 %: the words follow the figure.
-      {"a bound that shows as 100 %", "2\n1 1\n1 1.0000000795\n",
-       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.0e+02 "
-       "% (a bound proved from the products of A and the inverse, for A as typed: A[2,2] = "
-       "1.0000000795 is stored as 1.00000012; condition number about 3.4e+07)\n"},
+      // A figure of 100 % or more: the words follow it. No bound is proved,
+      // and the exact inverse gives the error.
+      {"an error above 100 %",
+       "4\n59999.99549599442 10000 89999.9980314382 -80000.00000000000013\n"
+       "80 -92.8569583047 90 56.8408927012\n50 10 0 -40\n"
+       "-80 92.85695830472842 -90 -56.8408927012174157\n",
+       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.1e+02 "
+       "% (from the exact inverse of A as typed; condition number about 6.1e+10)\n"},
       // The element named is the one whose rounding moves the inverse most:
       // the first of two alike; the one that a column sum of the inverse
       // and a row maximum weigh most; not its transpose.
       {"the first of two elements alike", "4\n1 1 0 0\n1 1.000001 0 0\n0 0 1 1\n0 0 1 1.000001\n",
-       off_by + "4.9 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"weighed by a column sum", "4\n2 6 0 0\n2 6.00004 0 0\n0 0 2 1\n0 0 2 1.00004\n",
-       off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.14 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = 6.00004 is stored as 6.00004005; condition number about 1.2e+06)\n"},
       {"weighed by a row maximum", "4\n4 1 0 0\n16 4.00002 0 0\n0 0 4 5\n0 0 8 10.00002\n",
-       off_by + "0.14 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "0.14 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = 4.00002 is stored as 4.00002003; condition number about 5.0e+06)\n"},
       {"above the diagonal", "2\n1 1.000001\n1 1\n",
-       off_by + "4.9 % (a bound proved from the products of A and the inverse, for A as typed: "
+       off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
                 "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       // The float inverse's residuals prove nothing (the guard of the bound,
-      // not a figure); the refined inverse's do.
+      // not a figure); the exact inverse gives it.
       {"no bound from the float inverse", "2\n6 3\n6.00000048 3\n",
-       off_by + "35 % (a bound proved from the products of A and the inverse; condition number "
+       off_by + "35 % (from the exact inverse of A as typed; condition number "
                 "about 1.0e+08)\n"},
       // Its typed error is 8e-6.
       {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
       {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
-       "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.6e+02 "
-       "% (a bound proved from the products of A and the inverse; condition number about "
-       "6.9e+07)\n"},
+       off_by + "38 % (from the exact inverse of A as typed; condition number about 6.9e+07)\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
       {"beyond single precision", "1\n1e39\n",
@@ -587,7 +605,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "matinv: warning: the check product overflowed single precision's range; the inverse is "
        "judged by its bound alone\n" +
            off_by +
-           "4.9 % (a bound proved from the products of A and the inverse, for A as "
+           "4.9 % (from the exact inverse of A as typed, for A as "
            "typed: A[2,2] = 1.000001 is stored as 1.00000095; condition number about "
            "6.3e+44)\n"},
       {"an overflowing check",
@@ -648,20 +666,58 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
        "matinv: note: 12 of the 16 printed elements of the inverse differ from the exact "
        "inverse of A as typed, by up to 0.005 (inverse[1,1] prints 455.005 for 455.000); "
        "condition number about 2.8e+04\n"},
+      // Ties, decided by the exact inverse: 1/2000 is 0.0005, which rounds
+      // to even, 0.000; the float above it prints 0.001.
       {"a tie binary cannot hold", "1\n2000\n",
-       "matinv: note: the digits of inverse[1,1] could not be proved: it is 0.000 or 0.001 to "
-       "three decimals, and its exact value is too near 0.0005 to tell which\n"},
-      {"beyond a double's third decimal",
-       "2\n-2.39943083e+11 0.127740929\n-63.9255312 2.69734166e-11\n",
-       "matinv: note: the digits of inverse[2,2] could not be proved: it is too large for a "
-       "double to carry its third decimal\n"},
+       "matinv: note: inverse[1,1] prints 0.001; the exact inverse of A as typed has 0.000 "
+       "(exactly 0.0005, a tie, rounded to even)\n"},
+      {"a tie in a larger matrix", "2\n2000 0\n0 1\n",
+       "matinv: note: inverse[1,1] prints 0.001; the exact inverse of A as typed has 0.000 "
+       "(exactly 0.0005, a tie, rounded to even)\n"},
       {"a tie binary holds", "1\n16\n", ""},
+      {"a tie among many", "1\n80\n",
+       "matinv: note: inverse[1,1] prints 0.013; the exact inverse of A as typed has 0.012 "
+       "(exactly 0.0125, a tie, rounded to even)\n"},
+      // A near tie that the enclosures cannot tell, and elements of 10^11
+      // or more, decided exactly.
+      {"a near tie", "2\n6 2\n1 3.00000000000000000000001\n",
+       "matinv: note: inverse[1,1] prints 0.188; the exact inverse of A as typed has 0.187\n"},
+      {"10^11 or more",
+       "2\n-2.39943083e+11 0.127740929\n-63.9255312 2.69734166e-11\n",
+       "matinv: note: inverse[2,2] prints -141657800704.000; the exact inverse of A as typed has "
+       "-141657790722.204\n"},
+      {"a large element", "1\n1.00000002e-11\n",
+       "matinv: note: inverse[1,1] prints 99999997952.000; the exact inverse of A as typed has "
+       "99999998000.000\n"},
+      {"too large for a double's third decimal", "2\n1e19 1e19\n1e-19 2e-19\n",
+       "matinv: note: inverse[1,2] and inverse[2,2] print -9999999980506447872.000 and "
+       "9999999980506447872.000; the exact inverse of A as typed has "
+       "-10000000000000000000.000 and 10000000000000000000.000\n"},
+      // Decided exactly where no bound is proved: the count is exact.
+      {"many, no bound",
+       "4\n59999.99549599442 10000 89999.9980314382 -80000.00000000000013\n"
+       "80 -92.8569583047 90 56.8408927012\n50 10 0 -40\n"
+       "-80 92.85695830472842 -90 -56.8408927012174157\n",
+       "matinv: note: 12 of the 16 printed elements of the inverse differ from the exact "
+       "inverse of A as typed, by up to 61561431911.704 (inverse[2,2] prints -290130.719 for "
+       "61561141780.985); condition number about 6.1e+10\n"},
+      // Where the exact inverse would take too long: the note says which
+      // elements stay open, and why.
+      {"a text too long to take exactly",
+       "1\n2" + std::string(200, '0') + "1e-198\n",
+       "matinv: note: the digits of inverse[1,1] could not be proved: it is 0.000 or 0.001 to "
+       "three decimals, and its exact value is too near 0.0005 to tell which; the exact inverse "
+       "was not computed, as A[1,1] has over 200 significant digits\n"},
+      {"an exponent too large to take exactly", "2\n1 4e-1000000\n0 2000\n",
+       "matinv: note: the digits of inverse[2,2] could not be proved: it is 0.000 or 0.001 to "
+       "three decimals, and its exact value is too near 0.0005 to tell which; the exact inverse "
+       "was not computed, as it would take too long\n"},
       {"every digit right", "2\n4 7\n2 6\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run(c.input);
-    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(without_warnings(outcome.err), c.expected_err);
     EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
   }
 }
@@ -677,9 +733,11 @@ TEST(DialogueTest, WarningLeavesStandardOutputAsItIs) {
                   "-1334550.500 2669102.250 -1334551.250 "},
                  {"     1.250     -0.250      0.250 ", "     0.500      1.500      0.500 ",
                   "    -0.500      2.250      0.750 "}));
+  // Singular as typed: what single precision printed is noise.
   EXPECT_EQ(outcome.err,
-            "matinv: warning: no bound on the error of the inverse can be proved; A may be "
-            "singular in single precision (condition number about 1.9e+08)\n");
+            "matinv: A has no inverse: it is singular as typed (its determinant is exactly 0); "
+            "the numbers printed as its inverse are rounding noise\n");
+  EXPECT_EQ(outcome.status, ExitStatus::kSingular);
 }
 
 TEST(DialogueTest, ClosingReadsTakeTwoCharacters) {

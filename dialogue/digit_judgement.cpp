@@ -58,6 +58,10 @@ BigInteger float_thousandths(float value) {
   return round_quotient(numerator, denominator);
 }
 
+// Where thousandths / denominator lies halfway between two thousandths,
+// that value with four decimals; else nothing.
+ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denominator);
+
 }  // namespace
 
 ThousandthsText thousandths_text(std::int64_t thousandths) {
@@ -83,6 +87,38 @@ ThousandthsText thousandths_text(const BigInteger& thousandths) {
   text.length = ThousandthsText::kRoom;
   return text;
 }
+
+namespace {
+
+ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denominator) {
+  BigInteger below;
+  BigInteger remainder;
+  BigInteger::divide_floor(thousandths, denominator, below, remainder);
+  remainder *= 2U;
+  if (!(remainder == denominator)) {
+    return {};
+  }
+  // The boundary (below + 1/2) / 1000: its magnitude is that of the
+  // neighbour nearer 0, and a final 5.
+  const bool negative = below.sign() < 0;
+  if (negative) {
+    below += BigInteger(1);
+    below.negate();
+  }
+  ThousandthsText text = thousandths_text(below);
+  if (text.length + 2 > ThousandthsText::kRoom) {
+    return {};
+  }
+  if (negative) {
+    std::copy_backward(text.text, text.text + text.length, text.text + text.length + 1);
+    text.text[0] = '-';
+    ++text.length;
+  }
+  text.text[text.length++] = '5';
+  return text;
+}
+
+}  // namespace
 
 ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
                           ExactInverse& exact) {
@@ -168,7 +204,9 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact,
     if (distance.sign() < 0) {
       distance.negate();
     }
-    note_difference(figures, {index, thousandths_text(printed), thousandths_text(right)},
+    note_difference(figures,
+                    {index, thousandths_text(printed), thousandths_text(right),
+                     tie_text(numerator, denominator)},
                     largest_distance < distance, thousandths_text(distance));
     if (largest_distance < distance) {
       largest_distance = distance;
@@ -227,7 +265,9 @@ namespace {
     return bound;
   }
   judge_exactly(inverse, n, exact, figures);
-  return std::min(bound, exact_relative_error(inverse, n, exact));
+  const double true_error = exact_relative_error(inverse, n, exact);
+  figures.bound_from_exact = true_error < bound;
+  return figures.bound_from_exact ? true_error : bound;
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ struct DigitFigures {
     int index = -1;  // in row order
     ThousandthsText printed;
     ThousandthsText right;
+    // Where the exact value lies on a rounding boundary, which rounds to
+    // the even neighbour: that value, with four decimals ("0.0005").
+    ThousandthsText tie;
   };
   // An element whose digits were left undecided.
   struct Undecided {
@@ -73,6 +76,9 @@ struct DigitFigures {
   int undecided = 0;
   Undecided first_undecided;
   ExactAnswer exact;  // where the exact inverse was sought
+  // The bound returned is the true error's, from the exact inverse, where
+  // that is below what the enclosures prove.
+  bool bound_from_exact = false;
 };
 
 // What each element's enclosure proves of its rounding, for an audit.
@@ -105,7 +111,7 @@ double exact_relative_error(const Matrix& inverse, int n, const ExactInverse& ex
 // element decided and the bound within `tolerance`); else both residuals
 // with scaling, into `proof`; and where that leaves an element undecided
 // or proves no bound, the exact inverse, which decides every element and
-// gives the bound from the true error, or finds A singular
+// bounds the error by the true one; or finds A singular
 // (figures.exact.outcome).
 double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
                              const TypedMatrixRecord& typed, double tolerance,

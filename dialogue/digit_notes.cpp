@@ -29,7 +29,11 @@ void tell_named_differences(std::FILE* out, std::FILE* err, const DigitFigures& 
   }
   line << "; the exact inverse of A as typed has ";
   for (int k = 0; k < count; ++k) {
-    line << separator(k) << figures.named[k].right.view();
+    const DigitFigures::Difference& difference = figures.named[k];
+    line << separator(k) << difference.right.view();
+    if (difference.tie.length > 0) {
+      line << " (exactly " << difference.tie.view() << ", a tie, rounded to even)";
+    }
   }
   write_diagnostic(out, err, line.finish());
 }
@@ -71,11 +75,11 @@ DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const ExactAnswer
   if (exact.outcome != ExactAnswer::Outcome::kDeclined) {
     return line;
   }
-  line << "; the exact inverse of A as typed was not computed: ";
+  line << "; the exact inverse was not computed, as ";
   if (exact.element >= 0) {
-    return element_name(line, exact.element, n) << " has more significant digits than are kept";
+    return element_name(line, exact.element, n) << " has over 200 significant digits";
   }
-  return line << "its numbers are too long to invert exactly in the time allowed";
+  return line << "it would take too long";
 }
 
 void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {

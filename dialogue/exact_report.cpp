@@ -97,11 +97,11 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
       break;
     }
     case ExactAnswer::Outcome::kDeclined:
-      line << "the exact inverse of A as typed was not computed: ";
+      line << "the exact inverse of A as typed was not computed, as ";
       if (answer.element >= 0) {
-        element_name(line, answer.element, n) << " has more significant digits than are kept";
+        element_name(line, answer.element, n) << " has over 200 significant digits";
       } else {
-        line << "its numbers are too long to invert exactly in the time allowed";
+        line << "it would take too long";
       }
       line << "; the inverse printed is single precision's";
       break;

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "digit_verdict.h"
+#include "digit_judgement.h"
 #include "error_bound.h"
 #include "exact_inverse.h"
 #include "matrix.h"
 #include "number_scanner.h"
 #include "string_source.h"
+#include "thousandths.h"
 #include "typed_matrix_record.h"
 #include "verdict.h"
 
@@ -200,12 +201,13 @@ using Thousandths2 = std::vector<std::vector<std::int64_t>>;
 TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
   // Each element's proved thousandths must be those of the exact inverse of
   // the text, rounded with ties to even; an element not proved must be one
-  // of the two said, where two are said.
+  // of the two said, where two are said. What the enclosures leave, the
+  // exact inverse decides.
   struct Case {
     std::string name;
     std::vector<std::vector<std::string>> rows;
-    int differing;  // printed elements proved to differ
-    int undecided;
+    int differing;               // printed elements that differ
+    int undecided_by_enclosure;  // where both residuals' enclosures leave it
     Thousandths2 exact = {};  // where the rows are beyond 128-bit integers
   };
   const std::vector<Case> cases = {
@@ -239,17 +241,17 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
       {"nine digits, no digit right",
        {{"0.241877362", "0.220334977"}, {"-0.157019898", "-0.143035188"}},
        4,
-       0},
+       4},
       {"every digit right", {{"4", "7"}, {"2", "6"}}, 0, 0},
       // 1/16 is a tie that binary holds, decided by an exact column; 1/2000
       // one that it cannot hold.
-      {"a tie binary holds", {{"16"}}, 0, 0},
-      {"a tie binary cannot hold", {{"2000"}}, 0, 1},
+      {"a tie binary holds", {{"16"}}, 0, 1},
+      {"a tie binary cannot hold", {{"2000"}}, 1, 1},
       // Scaled: the exact thousandths from rational arithmetic; the last
-      // element is beyond what a double carries.
+      // element is 10^11 or more, which the exact inverse alone decides.
       {"scaled",
        {{"-239943083000", "0.127740929"}, {"-63.9255312", "0.0000000000269734166"}},
-       0,
+       1,
        1,
        {{0, -75}, {37740, -141657790722204}}},
   };
@@ -259,37 +261,61 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     int decimals = 0;
     const Integers integers = integers_of_text(c.rows, decimals);
     const Thousandths2 exact = c.exact.empty() ? exact_thousandths(integers, decimals) : c.exact;
-    auto proof = std::make_unique<InverseProof>();
-    auto report = std::make_unique<DigitReport>();
-    prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
-    judge_digits(run->a, run->inverse, run->n, run->typed, *proof, *report);
-    for (int i = 0; i < run->n; ++i) {
-      for (int j = 0; j < run->n; ++j) {
-        SCOPED_TRACE(testing::Message() << "element " << i + 1 << "," << j + 1);
-        const std::int64_t truth = exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-        const Thousandths& cell = report->cells[i][j];
-        if (cell.kind == Thousandths::kOne) {
-          EXPECT_EQ(cell.value, truth);
-        } else if (cell.kind == Thousandths::kTwo) {
-          EXPECT_TRUE(truth == cell.value || truth == cell.value + 1) << cell.value;
+    // Every claim of the enclosures of both residuals, scaled, and of the
+    // right one alone, unscaled, as the program tries first.
+    for (const bool right_only : {false, true}) {
+      SCOPED_TRACE(right_only ? "right alone" : "both");
+      auto proof = std::make_unique<InverseProof>();
+      if (right_only) {
+        prove_residual(run->a, run->inverse, run->n, &run->typed.deviation(),
+                       ResidualSide::kRight, Scaling::kUnscaled, *proof);
+      } else {
+        prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
+      }
+      DigitFigures figures;
+      struct Cells {
+        DigitCells cells;
+      };
+      auto kept = std::make_unique<Cells>();
+      judge_by_enclosure(run->inverse, run->n, *proof, right_only, figures, &kept->cells);
+      for (int i = 0; i < run->n; ++i) {
+        for (int j = 0; j < run->n; ++j) {
+          SCOPED_TRACE(testing::Message() << "element " << i + 1 << "," << j + 1);
+          const std::int64_t truth =
+              exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+          const Thousandths& cell = kept->cells[i][j];
+          if (cell.kind == Thousandths::kOne) {
+            EXPECT_EQ(cell.value, truth);
+          } else if (cell.kind == Thousandths::kTwo) {
+            EXPECT_TRUE(truth == cell.value || truth == cell.value + 1) << cell.value;
+          }
         }
       }
+      if (!right_only) {
+        EXPECT_EQ(figures.undecided, c.undecided_by_enclosure);
+      }
     }
-    EXPECT_EQ(report->differing, c.differing);
-    EXPECT_EQ(report->undecided, c.undecided);
-    // The program's way, which tries the right residual alone first, must
-    // tell the same.
-    DigitFigures said_figures;
+    // The program's judgement, which goes on to the exact inverse where the
+    // enclosures leave an element open: every element decided, and the
+    // differing ones those the exact thousandths give.
+    int differing = 0;
+    for (int i = 0; i < run->n; ++i) {
+      for (int j = 0; j < run->n; ++j) {
+        const auto printed = printed_thousandths(run->inverse[i][j]);
+        differing += !printed.has_value() ||
+                             *printed != exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]
+                         ? 1
+                         : 0;
+      }
+    }
+    DigitFigures said;
     auto scratch = std::make_unique<InverseProof>();
-    const double bound = prove_digits(run->a, run->inverse, run->n, run->typed,
-                                      kInverseErrorTolerance, said_figures, *scratch);
-    const DigitFigures* said = &said_figures;
-    EXPECT_EQ(said->differing, report->differing);
-    EXPECT_EQ(said->undecided, report->undecided);
-    EXPECT_EQ(said->proved_by_float, report->proved_by_float);
-    EXPECT_EQ(said->largest.right, report->largest.right);
-    EXPECT_EQ(said->named[0].index, report->named[0].index);
-    EXPECT_GE(bound, proved_relative_bound(run->inverse, run->n, *proof, *report));
+    const double bound = judge_printed_inverse(run->a, run->inverse, run->n, run->typed,
+                                               kInverseErrorTolerance, said, *scratch);
+    EXPECT_EQ(said.differing, differing);
+    EXPECT_EQ(said.undecided, 0);
+    EXPECT_EQ(said.differing, c.differing);
+    EXPECT_GE(bound, relative_error(run->inverse, exact_inverse_of_text(c.rows)));
   }
 }
 

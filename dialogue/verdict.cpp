@@ -182,12 +182,8 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixR
 
 namespace {
 
-// Says that elimination in single precision found no nonzero pivot, and
-// names an element stored as 0 that was typed as something else.
-void tell_no_pivot(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n) {
-  DiagnosticLine line;
-  line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
-          "found no nonzero pivot";
+// Names the first element stored as 0 that was typed as something else.
+void name_element_stored_as_zero(DiagnosticLine& line, const TypedMatrixRecord& typed, int n) {
   for (int index = 0; index < element_count(n); ++index) {
     const int i = index / n;
     const int j = index % n;
@@ -197,7 +193,6 @@ void tell_no_pivot(std::FILE* out, std::FILE* err, const TypedMatrixRecord& type
       break;
     }
   }
-  write_diagnostic(out, err, line.finish());
 }
 
 // Whether A as typed is singular, as the exact inverse tells; in a frame of
@@ -212,20 +207,23 @@ void tell_no_pivot(std::FILE* out, std::FILE* err, const TypedMatrixRecord& type
 
 void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
                      const TypedMatrixRecord& typed, int n) {
-  switch (exact_outcome(a, n, typed)) {
-    case ExactAnswer::Outcome::kSingular:
-      write_diagnostic(out, err,
-                       "matinv: A has no inverse: it is singular as typed (its determinant is "
-                       "exactly 0)\n");
-      return;
-    case ExactAnswer::Outcome::kInvertible:
-      write_diagnostic(out, err,
-                       "matinv: A as typed has an inverse, but single precision cannot compute "
-                       "it (elimination found no nonzero pivot); 'matinv --exact' prints it\n");
-      return;
-    default:
-      tell_no_pivot(out, err, typed, n);
+  const ExactAnswer::Outcome exact = exact_outcome(a, n, typed);
+  if (exact == ExactAnswer::Outcome::kSingular) {
+    write_diagnostic(out, err,
+                     "matinv: A has no inverse: it is singular as typed (its determinant is "
+                     "exactly 0)\n");
+    return;
   }
+  DiagnosticLine line;
+  if (exact == ExactAnswer::Outcome::kInvertible) {
+    line << "matinv: A as typed has an inverse, but single precision cannot compute it "
+            "(elimination found no nonzero pivot); 'matinv --exact' prints it";
+  } else {
+    line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
+            "found no nonzero pivot";
+  }
+  name_element_stored_as_zero(line, typed, n);
+  write_diagnostic(out, err, line.finish());
 }
 
 ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
@@ -268,8 +266,7 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {
-    warn_of_bound(out, err, a, inverse, n, typed, bound,
-                  digits.exact.outcome == ExactAnswer::Outcome::kInvertible);
+    warn_of_bound(out, err, a, inverse, n, typed, bound, digits.bound_from_exact);
   }
   tell_digits(out, err, digits, n, condition_estimate(a, inverse, n), !std::isinf(bound));
   return ExitStatus::kCompleted;

@@ -16,7 +16,7 @@ namespace {
 // Converts `text` as the scanner hands over its digits: an optional minus,
 // then decimal digits with an optional e exponent, or 0x and hexadecimal
 // digits with a p exponent, with at most one point among the digits.
-float converted(std::string_view text, TextDeviation& deviation) {
+float converted(std::string_view text, TextDeviation& deviation, TextValue* exact = nullptr) {
   const bool negative = text.starts_with('-');
   text.remove_prefix(negative ? 1 : 0);
   const bool hex = text.starts_with("0x");
@@ -34,6 +34,13 @@ float converted(std::string_view text, TextDeviation& deviation) {
   std::int64_t exponent = 0;
   if (i < text.size()) {
     std::from_chars(text.data() + i + 1, text.data() + text.size(), exponent);
+  }
+  if (exact != nullptr) {
+    // Copied out: the value refers to the mantissa's digits, which go here.
+    static std::string digits;
+    *exact = mantissa.exact_value(negative, exponent);
+    digits.assign(exact->digits);
+    exact->digits = digits;
   }
   return mantissa.value(negative, exponent, deviation);
 }
@@ -132,66 +139,45 @@ TEST(FloatConversionTest, TellsHowFarTheTextIsFromTheFloat) {
                 static_cast<long double>(deviation.difference_error) + std::fabs(text) * 0x1p-63L);
       EXPECT_LE(deviation.difference_error,
                 std::fabs(static_cast<double>(text)) * 0x1p-52 + 0x1p-1073);
-      // The same to about 106 bits, from the decimal and the text's double,
-      // which the value stored and the difference give back: within long
-      // double's reach, the sum encloses the difference too, and a short
-      // decimal's error is far below a double's.
-      double low = 0.0;
-      double fine_error = deviation.difference_error;
-      (void)refined_difference(deviation.decimal,
-                               std::fabs(static_cast<double>(value) + deviation.difference), low,
-                               fine_error);
-      const long double fine =
-          static_cast<long double>(deviation.difference) + static_cast<long double>(low);
-      EXPECT_LE(std::fabs(truth - fine),
-                static_cast<long double>(fine_error) + std::fabs(text) * 0x1p-63L);
-      if (c.text.size() <= 20) {
-        EXPECT_LE(fine_error, std::fabs(static_cast<double>(text)) * 0x1p-95 + 0x1p-1073);
-      }
     }
   }
 }
 
-TEST(FloatConversionTest, ReadsTheDecimalOfATextAgainAsItsConversionFound) {
+TEST(FloatConversionTest, GivesTheExactValueOfTheDigitsItRead) {
   struct Case {
     std::string text;
-    bool refinable;
-    std::uint64_t digits;
-    std::int32_t power;
+    std::string digits;
+    std::int64_t two_power;
+    std::int64_t five_power;
+    bool complete;
   };
   const std::vector<Case> cases = {
-      {"0.1", true, 1, -1},
-      {"-1.000001", true, 1000001, -6},
-      {"0.000000000000000000000001234", true, 1234, -27},
-      {"1234567890123456789", true, 1234567890123456789U, 0},
-      {"12345678901234567890", false, 0, 0},    // 20 digits
-      {"1.50000000000000000000", false, 0, 0},  // trailing zeros count
-      {"25.75e-3", true, 2575, -5},
-      {"1e-400000", true, 1, -100000},  // clamped
-      {"0x1.8p3", false, 0, 0},
+      {"0.1", "1", -1, -1, true},
+      {"-1.000001", "1000001", -6, -6, true},
+      {"0.000000000000000000000001234", "1234", -27, -27, true},
+      {"1.50000000000000000000", "150000000000000000000", -20, -20, true},  // zeros kept
+      {"25.75e-3", "2575", -5, -5, true},
+      {"1e-400000", "1", -400000, -400000, true},
+      {"0x1.8p3", "18", -1, 0, true},  // 0x18 2^(3 - 4)
+      {"-0", "", 0, 0, true},
+      // Beyond 200 digits, a nonzero one dropped: not taken exactly.
+      {std::string("1").append(200, '0').append("1"), std::string("1").append(199, '0'), 2, 2,
+       false},
+      // Zeros dropped beyond 200 digits only move the point.
+      {std::string("1").append(210, '0'), std::string("1").append(199, '0'), 11, 11, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const RefinableDecimal decimal = refinable_decimal(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     TextDeviation deviation;
-    (void)converted(c.text, deviation);
-    EXPECT_EQ(decimal.refinable, c.refinable);
-    EXPECT_EQ(deviation.decimal.refinable, c.refinable);
-    if (c.refinable) {
-      EXPECT_EQ(decimal.digits, c.digits);
-      EXPECT_EQ(deviation.decimal.digits, c.digits);
-      EXPECT_EQ(decimal.power, c.power);
-      EXPECT_EQ(deviation.decimal.power, c.power);
-      EXPECT_EQ(decimal.negative, c.text.starts_with('-'));
-    }
+    TextValue exact;
+    (void)converted(c.text, deviation, &exact);
+    EXPECT_EQ(exact.digits, c.digits);
+    EXPECT_EQ(exact.two_power, c.two_power);
+    EXPECT_EQ(exact.five_power, c.five_power);
+    EXPECT_EQ(exact.complete, c.complete);
+    EXPECT_EQ(exact.negative, c.text.starts_with('-'));
+    EXPECT_EQ(exact.base, c.text.find("0x") == std::string::npos ? 10 : 16);
   }
-  // What only the scanner takes: a plus, a capital E, an exponent without
-  // digits.
-  EXPECT_EQ(refinable_decimal("+7.25E+2").power, 0);
-  EXPECT_EQ(refinable_decimal("+7.25E+2").digits, 725U);
-  EXPECT_EQ(refinable_decimal("-2.5e").power, -1);
-  EXPECT_TRUE(refinable_decimal("-2.5e").negative);
-  EXPECT_FALSE(refinable_decimal("inf").refinable);
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ matinv=$1
 suppressions=$(dirname "$0")/memcheck.supp
 failed=0
 
-# run NAME EXPECTED_STATUS INPUT
+# run NAME EXPECTED_STATUS INPUT [ARGUMENT...]
 run() {
   local status
   printf '%b' "$3" | valgrind --quiet --error-exitcode=99 --leak-check=full \
-    --errors-for-leak-kinds=all --suppressions="$suppressions" "$matinv" >/dev/null 2>"$log"
+    --errors-for-leak-kinds=all --suppressions="$suppressions" "$matinv" "${@:4}" >/dev/null \
+    2>"$log"
   status=$?
   # valgrind cannot run every instruction set a -march=native build may use
   # (AVX-512): that is no finding about the program.
@@ -34,5 +35,10 @@ run "normal" 0 '3\n0 2 1\n1 0 3\n2 1 0\n\n'
 run "singular" 1 '2\n1 2\n2 4\n\n'
 run "above the limit" 0 '25\n1\n5\n\n'
 run "garbage" 3 '2\n4 7 -x ?\0\377\n'
-run "full size" 0 "20\n$(for i in $(seq 400); do printf '%d ' $(( (i * 7919) % 1000 )); done)\n\n"
+# Of rank 17: the exact inverse finds it singular as typed.
+full_size="20\n$(for i in $(seq 400); do printf '%d ' $(( (i * 7919) % 1000 )); done)\n\n"
+run "full size, singular" 1 "$full_size"
+run "full size, exact" 1 "$full_size" --exact
+run "exact inverse" 0 '2\n1 1\n1 1.000000001\n\n' --exact
+run "fractions" 0 '3\n0 2 1\n1 0 3\n2 1 0.5\n\n' --fractions
 exit "$failed"
