@@ -23,16 +23,16 @@ struct Outcome {
 };
 
 // Runs a whole dialogue in-process on `in`, capturing both output streams.
-Outcome run(ByteSource& in) {
+Outcome run(ByteSource& in, const DialogueOptions& options = {}) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const ExitStatus status = run_dialogue(in, out, err);
+  const ExitStatus status = run_dialogue(in, out, err, options);
   return {read_back(out), read_back(err), status};
 }
 
-Outcome run(const std::string& input) {
+Outcome run(const std::string& input, const DialogueOptions& options = {}) {
   StringSource in(input);
-  return run(in);
+  return run(in, options);
 }
 
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
@@ -719,6 +719,74 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
     const Outcome outcome = run(c.input);
     EXPECT_EQ(without_warnings(outcome.err), c.expected_err);
     EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
+  }
+}
+
+TEST(DialogueTest, PrintsTheExactInverseOnRequest) {
+  using Inverse = DialogueOptions::Inverse;
+  struct Case {
+    std::string name;
+    std::string input;
+    Inverse inverse;
+    std::string expected_out;  // the whole of it
+    std::string expected_err;
+    ExitStatus status;
+  };
+  const std::vector<Case> cases = {
+      // Single precision finds no pivot; the exact inverse is all integers,
+      // and A times it, exactly, is I.
+      {"invertible as typed", "2\n1 1\n1 1.000000001\n", Inverse::kExact,
+       transcript(2, {"     1.000      1.000 ", "     1.000      1.000 "},
+                  {"1000000001.000 -1000000000.000 ", "-1000000000.000 1000000000.000 "},
+                  {"     1.000      0.000 ", "     0.000      1.000 "}),
+       "", ExitStatus::kCompleted},
+      // The tie 1/80 = 0.0125 rounds to even; A times the printed 0.012 is
+      // 0.96 exactly.
+      {"a tie", "1\n80\n", Inverse::kExact,
+       transcript(1, {"    80.000 "}, {"     0.012 "}, {"     0.960 "}), "",
+       ExitStatus::kCompleted},
+      // A tiny negative value prints as -0.000, as "%10.3f" prints it.
+      {"a negative zero", "2\n0 1\n1 0.0001\n", Inverse::kExact,
+       transcript(2, {"     0.000      1.000 ", "     1.000      0.000 "},
+                  {"    -0.000      1.000 ", "     1.000      0.000 "},
+                  {"     1.000      0.000 ", "     0.000      1.000 "}),
+       "", ExitStatus::kCompleted},
+      {"fractions", "2\n4 7\n2 6\n", Inverse::kFractions,
+       transcript(2, {"     4.000      7.000 ", "     2.000      6.000 "},
+                  {"       3/5      -7/10 ", "      -1/5        2/5 "},
+                  {"         1          0 ", "         0          1 "}),
+       "", ExitStatus::kCompleted},
+      // A common width wider than 10 for every column of the block.
+      {"wide fractions", "2\n3 0\n0 0.00000007\n", Inverse::kFractions,
+       transcript(2, {"     3.000      0.000 ", "     0.000      0.000 "},
+                  {"        1/3           0 ", "          0 100000000/7 "},
+                  {"         1          0 ", "         0          1 "}),
+       "", ExitStatus::kCompleted},
+      // Singular as typed: as without the option.
+      {"singular", "2\n1 2\n2 4\n", Inverse::kExact,
+       singular_transcript(2, {"     1.000      2.000 ", "     2.000      4.000 "}), kSingular,
+       ExitStatus::kSingular},
+      // No exact value: one line, then as without the option.
+      {"an infinity", "1\ninf\n", Inverse::kExact,
+       transcript(1, {"       inf "}, {"     0.000 "}, {"       nan "}),
+       "matinv: A[1,1] is not a finite number, so A has no exact inverse; the inverse printed is "
+       "single precision's\n"
+       "matinv: warning: the results contain values that are not finite numbers\n",
+       ExitStatus::kCompleted},
+      {"a text too long", "1\n1" + std::string(200, '0') + "1e-201\n", Inverse::kFractions,
+       transcript(1, {"     1.000 "}, {"     1.000 "}, {"     1.000 "}),
+       "matinv: the exact inverse of A as typed was not computed, as A[1,1] has over 200 "
+       "significant digits; the inverse printed is single precision's\n",
+       ExitStatus::kCompleted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogueOptions options;
+    options.inverse = c.inverse;
+    const Outcome outcome = run(c.input, options);
+    EXPECT_EQ(outcome.out, c.expected_out);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status, c.status);
   }
 }
 
