@@ -7,7 +7,10 @@ time of matinv, of the plain scanf/printf yardstick in plain_stdio.c, and
 of cat, the floor
 of a program that only copies its input, with the input read from a file
 and piped in by cat; and, where strace is installed, the write calls of a
-piped run. Prints the ratios.
+piped run. Prints the ratios. Then the instructions and page faults of
+each matinv, without an option and with --exact, on a well-conditioned
+and an ill-conditioned matrix (condition number about 1e8, nine
+significant digits), where the exact inverse decides the digits.
 
     python3 bench/measure_run.py [path/to/matinv ...] [--rounds N] [--dimension N]
 
@@ -38,12 +41,47 @@ def write_input(path, n=20, seed=20261215):
         f.write("\n".join(lines) + "\n\n")
 
 
+def write_ill_conditioned_input(path, n=20, seed=20261216):
+    """U diag(logspace(0, -8, n)) V^T 10 with random orthogonal U and V, each
+    element written with nine significant digits."""
+    rng = random.Random(seed)
+
+    def orthogonal():
+        rows = []
+        while len(rows) < n:
+            v = [rng.gauss(0.0, 1.0) for _ in range(n)]
+            for q in rows:
+                dot = sum(a * b for a, b in zip(v, q))
+                v = [a - dot * b for a, b in zip(v, q)]
+            norm = sum(a * a for a in v) ** 0.5
+            rows.append([a / norm for a in v])
+        return rows
+
+    u = orthogonal()
+    v = orthogonal()
+    sigma = [10.0 ** (-8.0 * k / (n - 1)) for k in range(n)]
+    lines = [str(n)]
+    for i in range(n):
+        for j in range(n):
+            value = 10.0 * sum(u[i][k] * sigma[k] * v[j][k] for k in range(n))
+            lines.append("%.9g" % value)
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n\n")
+
+
 def instructions(command, input_path):
     with tempfile.NamedTemporaryFile() as out, open(input_path) as stdin:
         result = subprocess.run(
             ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name] + command,
-            stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
+            stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     return int(re.search(r"Collected : (\d+)", result.stderr).group(1))
+
+
+def takes_exact(command):
+    """Whether this build of matinv knows --exact (earlier ones refuse it, status 4)."""
+    result = subprocess.run(command + ["--exact"], input="0\n\n", text=True,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return result.returncode != 4
 
 
 def spawn_seconds(command, input_path, faults=None):
@@ -55,7 +93,8 @@ def spawn_seconds(command, input_path, faults=None):
         start = time.perf_counter_ns()
         pid = os.posix_spawn(command[0], command, os.environ,
                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin, 0),
-                                           (os.POSIX_SPAWN_DUP2, devnull, 1)])
+                                           (os.POSIX_SPAWN_DUP2, devnull, 1),
+                                           (os.POSIX_SPAWN_DUP2, devnull, 2)])
         usage = os.wait4(pid, 0)[2]
         seconds = (time.perf_counter_ns() - start) / 1e9
         if faults is not None:
@@ -149,6 +188,26 @@ def main():
             print("write calls, %d x %d piped in by cat:" % (n, n))
             for name, command in commands.items():
                 print("  %-20s %4d" % (name, piped_write_calls(command, input_path)))
+
+        # Where the exact inverse runs: on request, and where the digits of
+        # an ill-conditioned inverse need it.
+        ill_path = os.path.join(work, "ill_conditioned.txt")
+        write_ill_conditioned_input(ill_path, n)
+        variants = {}
+        for name, command in commands.items():
+            if name.startswith("matinv"):
+                variants[name] = command
+                if takes_exact(command):
+                    variants[name + " --exact"] = command + ["--exact"]
+        for label, path in (("well-conditioned", input_path), ("ill-conditioned", ill_path)):
+            print("instructions and page faults (median of 20 runs), %d x %d %s, from a file:"
+                  % (n, n, label))
+            for name, command in variants.items():
+                faults = []
+                for _ in range(20):
+                    spawn_seconds(command, path, faults)
+                print("  %-28s %10d   %4d" % (name, instructions(command, path),
+                                               statistics.median(faults)))
 
         print("wall time, %d x %d, median of %d interleaved rounds (file; piped in by cat):"
               % (n, n, args.rounds))

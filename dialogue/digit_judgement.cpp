@@ -171,15 +171,16 @@ void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof,
     if (cell.value != *printed) {
       const std::int64_t distance =
           cell.value > *printed ? cell.value - *printed : *printed - cell.value;
-      note_difference(figures, {index, thousandths_text(*printed), thousandths_text(cell.value)},
+      note_difference(figures,
+                      {index, thousandths_text(*printed), thousandths_text(cell.value), {}},
                       distance > largest_distance, thousandths_text(distance));
       largest_distance = std::max(largest_distance, distance);
     }
   }
 }
 
-void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact,
-                   DigitFigures& figures) {
+void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures,
+                   Square& values) {
   const int by_enclosure = figures.proved_by_enclosure;
   const ExactAnswer answer = figures.exact;
   start_figures(figures, n);
@@ -187,29 +188,46 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact,
   figures.proved_by_enclosure = by_enclosure;
   figures.decided_exactly = figures.elements - by_enclosure;
   BigInteger largest_distance(0);
+  // Room for every element in turn.
+  BigInteger numerator;
+  BigInteger denominator;
+  BigInteger right;
+  BigInteger remainder;
+  BigInteger printed;
+  BigInteger distance;
   for (int index = 0; index < figures.elements; ++index) {
     const int i = index / n;
     const int j = index % n;
-    BigInteger numerator;
-    BigInteger denominator;
     exact.element(i, j, numerator, denominator);
+    values[i][j] = approximate_quotient(numerator, denominator);
     numerator *= 1000U;
-    const BigInteger right = round_quotient(numerator, denominator);
-    const BigInteger printed = float_thousandths(inverse[i][j]);
+    round_quotient(numerator, denominator, right, remainder);
+    const std::optional<std::int64_t> short_printed = printed_thousandths(inverse[i][j]);
+    if (short_printed.has_value()) {
+      printed.set(*short_printed);
+    } else {
+      printed = float_thousandths(inverse[i][j]);
+    }
     if (right == printed) {
       continue;
     }
-    BigInteger distance = printed;
+    distance = printed;
     distance -= right;
     if (distance.sign() < 0) {
       distance.negate();
     }
-    note_difference(figures,
-                    {index, thousandths_text(printed), thousandths_text(right),
-                     tie_text(numerator, denominator)},
-                    largest_distance < distance, thousandths_text(distance));
-    if (largest_distance < distance) {
+    const bool largest = largest_distance < distance;
+    if (largest) {
       largest_distance = distance;
+    }
+    // Only what a note may quote is written out.
+    if (figures.differing < DigitFigures::kNamed || largest) {
+      note_difference(figures,
+                      {index, thousandths_text(printed), thousandths_text(right),
+                       tie_text(numerator, denominator)},
+                      largest, thousandths_text(distance));
+    } else {
+      ++figures.differing;
     }
   }
 }
@@ -224,24 +242,24 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
   return bound;
 }
 
-double exact_relative_error(const Matrix& inverse, int n, const ExactInverse& exact) {
-  // Each element of the exact inverse in double, within a relative 2^-51
-  // (approximate_quotient); then sums and products of nonnegative doubles,
-  // each rounding covered by kUp or kDown.
+double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values) {
+  // Each element of the exact inverse in double, within a relative 2^-50
+  // (approximate_quotient), or 2^-1074 where it is below double's range;
+  // then sums and products of nonnegative doubles, each rounding covered by
+  // kUp or kDown.
   double error = 0.0;
   double exact_norm = 0.0;
   for (int j = 0; j < n; ++j) {
     double error_column = 0.0;
     double exact_column = 0.0;
     for (int i = 0; i < n; ++i) {
-      BigInteger numerator;
-      BigInteger denominator;
-      exact.element(i, j, numerator, denominator);
-      const double value = approximate_quotient(numerator, denominator);
+      const double value = exact_values[i][j];
       const double magnitude = std::fabs(value);
       error_column +=
-          (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-50) * kUp;
-      exact_column += magnitude * (1.0 - 0x1p-50) * kDown;
+          (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
+           0x1p-1074) *
+          kUp;
+      exact_column += magnitude * (1.0 - 0x1p-49) * kDown;
     }
     error = std::max(error, error_column * kUp);
     exact_norm = std::max(exact_norm, exact_column * kDown);
@@ -264,8 +282,9 @@ namespace {
   if (figures.exact.outcome != ExactAnswer::Outcome::kInvertible) {
     return bound;
   }
-  judge_exactly(inverse, n, exact, figures);
-  const double true_error = exact_relative_error(inverse, n, exact);
+  alignas(64) Square values;
+  judge_exactly(inverse, n, exact, figures, values);
+  const double true_error = exact_relative_error(inverse, n, values);
   figures.bound_from_exact = true_error < bound;
   return figures.bound_from_exact ? true_error : bound;
 }

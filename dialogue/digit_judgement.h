@@ -92,8 +92,11 @@ void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof,
                         DigitFigures& figures, DigitCells* cells = nullptr);
 
 // Judges every printed decimal of `inverse` from `exact`, the exact
-// inverse of A as typed: every element decided.
-void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures);
+// inverse of A as typed: every element decided. Sets `values` to the exact
+// inverse's elements in double, each within a relative 2^-50
+// (approximate_quotient).
+void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures,
+                   Square& values);
 
 // Returns the smallest relative bound of the inverse's error in the 1-norm
 // that `proof` proves (its right side alone where `right_only`): from each
@@ -102,8 +105,9 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
                              bool right_only);
 
 // Returns an upper bound, within a relative 2^-40 or so, of the relative
-// error of `inverse` in the 1-norm against `exact`.
-double exact_relative_error(const Matrix& inverse, int n, const ExactInverse& exact);
+// error of `inverse` in the 1-norm against the exact inverse, from its
+// elements in double as judge_exactly gives them.
+double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
 
 // Judges the printed decimals of `inverse` as the program does, sets
 // `figures` and returns the relative bound of the inverse's error: first

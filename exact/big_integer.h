@@ -21,6 +21,9 @@ class BigInteger {
   ~BigInteger();
 
   void set(std::int64_t value);
+  // Makes room for a magnitude of `bits` bits, so that growing to it
+  // reallocates nothing.
+  void reserve(std::uint64_t bits);
   // Sets the value of `digits` ('0'-'9', 'a'-'f') in `base`, 10 or 16.
   void set_digits(std::string_view digits, int base);
 
@@ -28,6 +31,9 @@ class BigInteger {
   BigInteger& operator-=(const BigInteger& other);
   BigInteger& operator*=(const BigInteger& other);
   BigInteger& operator*=(std::uint32_t factor);
+  BigInteger& operator+=(std::uint32_t term);
+  // this = this * factor + term.
+  void multiply_add(std::uint64_t factor, std::uint64_t term);
   // this += a * b.
   void add_product(const BigInteger& a, std::uint32_t b);
   void add_product(const BigInteger& a, const BigInteger& b);
@@ -50,9 +56,9 @@ class BigInteger {
   bool is_odd() const;
   // The number of bits of the magnitude; 0 for 0.
   std::uint64_t bit_length() const;
-  // The magnitude truncated to its highest 64 bits, and the power of two
-  // that scales them back: |this| lies in [top 2^shift, (top + 1) 2^shift).
-  std::uint64_t top_bits(std::int64_t& shift) const;
+  // The magnitude as m 2^exponent, m in [0.5, 1) truncated to a double:
+  // off by a relative 2^-52 at most. 0 for 0.
+  double mantissa(std::int64_t& exponent) const;
 
   // The number of characters write_decimal writes, at most.
   std::size_t decimal_length_bound() const;

@@ -49,6 +49,8 @@ BigInteger::~BigInteger() { value().~Value(); }
 
 void BigInteger::set(std::int64_t value_to_set) { value().z = value_to_set; }
 
+void BigInteger::reserve(std::uint64_t) {}  // cpp_int grows by itself
+
 void BigInteger::set_digits(std::string_view digits, int base) {
   cpp_int& z = value().z;
   z = 0;
@@ -71,9 +73,17 @@ BigInteger& BigInteger::operator*=(const BigInteger& other) {
   value().z *= other.value().z;
   return *this;
 }
+BigInteger& BigInteger::operator+=(std::uint32_t term) {
+  value().z += term;
+  return *this;
+}
 BigInteger& BigInteger::operator*=(std::uint32_t factor) {
   value().z *= factor;
   return *this;
+}
+void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
+  value().z *= factor;
+  value().z += term;
 }
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) { value().z += a.value().z * b; }
 void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {
@@ -117,11 +127,23 @@ bool BigInteger::is_odd() const { return boost::multiprecision::bit_test(value()
 std::uint64_t BigInteger::bit_length() const {
   return sign() == 0 ? 0 : boost::multiprecision::msb(abs(value().z)) + 1;
 }
-std::uint64_t BigInteger::top_bits(std::int64_t& shift) const {
+double BigInteger::mantissa(std::int64_t& exponent) const {
   const std::uint64_t bits = bit_length();
-  shift = bits > 64 ? static_cast<std::int64_t>(bits - 64) : 0;
+  if (bits == 0) {
+    exponent = 0;
+    return 0.0;
+  }
+  // The top 53 bits, truncated, then scaled into [0.5, 1) exactly.
+  const std::uint64_t shift = bits > 53 ? bits - 53 : 0;
   const cpp_int top = abs(value().z) >> shift;
-  return top.convert_to<std::uint64_t>();
+  exponent = static_cast<std::int64_t>(bits);
+  const double whole = static_cast<double>(top.convert_to<std::uint64_t>());
+  const auto kept = static_cast<int>(bits - shift);
+  double scale = 1.0;
+  for (int k = 0; k < kept; ++k) {
+    scale *= 0.5;
+  }
+  return whole * scale;
 }
 
 std::size_t BigInteger::decimal_length_bound() const {

@@ -33,6 +33,10 @@ BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
 BigInteger::~BigInteger() { mpz_clear(value().z); }
 
 void BigInteger::set(std::int64_t value_to_set) {
+  if constexpr (sizeof(long) == sizeof(std::int64_t)) {
+    mpz_set_si(value().z, static_cast<long>(value_to_set));
+    return;
+  }
   // mpz's own setters take a long, which is 32 bits on some systems.
   const bool negative = value_to_set < 0;
   const std::uint64_t magnitude =
@@ -43,6 +47,10 @@ void BigInteger::set(std::int64_t value_to_set) {
   if (negative) {
     mpz_neg(value().z, value().z);
   }
+}
+
+void BigInteger::reserve(std::uint64_t bits) {
+  mpz_realloc2(value().z, static_cast<mp_bitcnt_t>(bits));
 }
 
 void BigInteger::set_digits(std::string_view digits, int base) {
@@ -66,9 +74,30 @@ BigInteger& BigInteger::operator*=(const BigInteger& other) {
   mpz_mul(value().z, value().z, other.value().z);
   return *this;
 }
+BigInteger& BigInteger::operator+=(std::uint32_t term) {
+  mpz_add_ui(value().z, value().z, term);
+  return *this;
+}
 BigInteger& BigInteger::operator*=(std::uint32_t factor) {
   mpz_mul_ui(value().z, value().z, factor);
   return *this;
+}
+void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
+  if constexpr (sizeof(unsigned long) == sizeof(std::uint64_t)) {
+    mpz_mul_ui(value().z, value().z, static_cast<unsigned long>(factor));
+    mpz_add_ui(value().z, value().z, static_cast<unsigned long>(term));
+    return;
+  }
+  // An unsigned long of 32 bits: each in two halves.
+  const BigInteger high_factor(static_cast<std::int64_t>(factor >> 32));
+  BigInteger whole_factor = high_factor;
+  whole_factor.multiply_by_power_of_two(32);
+  whole_factor += static_cast<std::uint32_t>(factor);
+  *this *= whole_factor;
+  BigInteger whole_term(static_cast<std::int64_t>(term >> 32));
+  whole_term.multiply_by_power_of_two(32);
+  whole_term += static_cast<std::uint32_t>(term);
+  *this += whole_term;
 }
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) {
   mpz_addmul_ui(value().z, a.value().z, b);
@@ -109,16 +138,11 @@ bool BigInteger::is_odd() const { return mpz_odd_p(value().z) != 0; }
 std::uint64_t BigInteger::bit_length() const {
   return sign() == 0 ? 0 : static_cast<std::uint64_t>(mpz_sizeinbase(value().z, 2));
 }
-std::uint64_t BigInteger::top_bits(std::int64_t& shift) const {
-  const std::uint64_t bits = bit_length();
-  shift = bits > 64 ? static_cast<std::int64_t>(bits - 64) : 0;
-  mpz_t top;
-  mpz_init(top);
-  mpz_tdiv_q_2exp(top, value().z, static_cast<mp_bitcnt_t>(shift));  // toward 0: the magnitude
-  std::uint64_t result = 0;
-  mpz_export(&result, nullptr, -1, sizeof result, 0, 0, top);
-  mpz_clear(top);
-  return result;
+double BigInteger::mantissa(std::int64_t& exponent) const {
+  long power = 0;
+  const double m = mpz_get_d_2exp(&power, value().z);  // truncated
+  exponent = power;
+  return m < 0.0 ? -m : m;
 }
 
 std::size_t BigInteger::decimal_length_bound() const { return mpz_sizeinbase(value().z, 10) + 2; }

@@ -1,6 +1,7 @@
 #include "rational_inverse.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "modular_arithmetic.h"
@@ -41,6 +42,37 @@ std::uint64_t half_log_bits(int n) {
   return (static_cast<std::uint64_t>(std::bit_width(static_cast<unsigned>(n))) + 1) / 2;
 }
 
+// Sets `value` to (-1)^negative m 2^two 5^five where that fits in 63 bits,
+// m the number's digits; false where it does not.
+bool fits_in_64_bits(const ExactNumber& number, std::int64_t two, std::int64_t five,
+                     std::int64_t& value) {
+  std::uint64_t m = number.small;
+  if (!number.digits.empty()) {
+    if (number.digits.size() > 15) {
+      return false;
+    }
+    m = 0;
+    for (const char c : number.digits) {
+      m = m * static_cast<std::uint64_t>(number.base) +
+          static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+  }
+  if (two > 62 || five > 27) {
+    return false;
+  }
+  for (std::int64_t k = 0; k < five; ++k) {
+    if (__builtin_mul_overflow(m, std::uint64_t{5}, &m)) {
+      return false;
+    }
+  }
+  if (static_cast<std::int64_t>(std::bit_width(m)) + two > 63) {
+    return false;
+  }
+  const auto magnitude = static_cast<std::int64_t>(m << two);
+  value = number.negative ? -magnitude : magnitude;
+  return true;
+}
+
 // x 2^power, without the maths library.
 double scaled_by_two(double x, std::int64_t power) {
   for (; power > 1000; power -= 1000) {
@@ -51,6 +83,24 @@ double scaled_by_two(double x, std::int64_t power) {
   }
   return x * std::bit_cast<double>(static_cast<std::uint64_t>(0x3FF + power) << 52);
 }
+
+// A buffer of words of its own, for as many primes as a bound asks.
+class Words {
+ public:
+  explicit Words(std::size_t count)
+      : words_(static_cast<std::uint32_t*>(std::calloc(count == 0 ? 1 : count, sizeof(std::uint32_t)))) {
+    if (words_ == nullptr) {
+      std::abort();  // out of memory, as the big integers would end too
+    }
+  }
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+  ~Words() { std::free(words_); }
+  std::uint32_t& operator[](std::size_t k) { return words_[k]; }
+
+ private:
+  std::uint32_t* words_;
+};
 
 }  // namespace
 
@@ -110,11 +160,16 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     row_scale_[i].multiply_by_power_of_five(static_cast<std::uint64_t>(row_fives[i]));
     for (int j = 0; j < n; ++j) {
       const ExactNumber& number = a[i][j];
-      BigInteger& entry = m_[i][j];
-      if (is_zero(number)) {
-        entry.set(0);
+      const std::int64_t two = number.two_power + row_twos[i];
+      const std::int64_t five = number.five_power + row_fives[i];
+      std::int64_t small = 0;
+      fits_[i][j] = is_zero(number) || fits_in_64_bits(number, two, five, small);
+      if (fits_[i][j]) {
+        small_[i][j] = small;
+        m_[i][j].set(small);
         continue;
       }
+      BigInteger& entry = m_[i][j];
       if (number.digits.empty()) {
         // In two halves: a BigInteger is set from a signed 64-bit value.
         entry.set(static_cast<std::int64_t>(number.small >> 32));
@@ -123,8 +178,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
       } else {
         entry.set_digits(number.digits, number.base);
       }
-      entry.multiply_by_power_of_two(static_cast<std::uint64_t>(number.two_power + row_twos[i]));
-      entry.multiply_by_power_of_five(static_cast<std::uint64_t>(number.five_power + row_fives[i]));
+      entry.multiply_by_power_of_two(static_cast<std::uint64_t>(two));
+      entry.multiply_by_power_of_five(static_cast<std::uint64_t>(five));
       if (number.negative) {
         entry.negate();
       }
@@ -157,66 +212,95 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   const int n = n_;
   // Values in (-2^bound_bits, 2^bound_bits) are told apart modulo a product
   // above 2^(bound_bits + 1).
-  const std::uint64_t primes_needed = (bound_bits + 1) / kPrimeBits + 1;
-  BigInteger modulus(1);
-  determinant_.set(0);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      adjugate_[i][j].set(0);
-    }
-  }
+  const std::uint64_t needed = (bound_bits + 1) / kPrimeBits + 1;
+  const std::size_t values = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) + 1;
+  // Each value's digits in the mixed radix of the primes (Garner):
+  // x = a_0 + p_0 (a_1 + p_1 (a_2 + ...)); the determinant's are last.
+  Words primes(needed);
+  Words digits(values * needed);
   std::uint64_t good = 0;
   std::uint64_t dividing = 0;  // primes that divide det M
   std::uint32_t prime = std::uint32_t{1} << 31;
-  while (good < primes_needed) {
+  while (good < needed) {
     prime = prime_below(prime);
     ResidueSquare residues;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        residues[i][j] = m_[i][j].residue(prime);
+        residues[i][j] = fits_[i][j] ? static_cast<std::uint32_t>(
+                                           (small_[i][j] % static_cast<std::int64_t>(prime) +
+                                            static_cast<std::int64_t>(prime)) %
+                                           static_cast<std::int64_t>(prime))
+                                     : m_[i][j].residue(prime);
       }
     }
     const std::uint32_t determinant = invert_modulo(residues, n, prime);
     if (determinant == 0) {
       // As many primes as the bound needs divide det M: it is 0.
-      if (++dividing == primes_needed) {
+      if (++dividing == needed) {
         return Outcome::kSingular;
       }
       continue;
     }
-    // Garner's step: x + modulus t is the value modulo modulus * prime.
-    const std::uint32_t modulus_inverse = inverse_modulo(modulus.residue(prime), prime);
-    const auto combine = [&](BigInteger& value, std::uint32_t residue) {
-      const std::uint32_t now = value.residue(prime);
-      const std::uint64_t difference = (residue + std::uint64_t{prime} - now) % prime;
-      value.add_product(modulus, static_cast<std::uint32_t>(difference * modulus_inverse % prime));
+    // The inverse of the product of the primes before, modulo this one.
+    std::uint64_t product = 1;
+    for (std::uint64_t k = 0; k < good; ++k) {
+      product = product * primes[k] % prime;
+    }
+    const std::uint64_t product_inverse =
+        inverse_modulo(static_cast<std::uint32_t>(product), prime);
+    const auto add_digit = [&](std::size_t value, std::uint64_t residue) {
+      std::uint32_t* a = &digits[value * needed];
+      // What the digits so far make, modulo this prime, by Horner's rule.
+      std::uint64_t known = 0;
+      for (std::uint64_t k = good; k-- > 0;) {
+        known = (known * primes[k] + a[k]) % prime;
+      }
+      a[good] = static_cast<std::uint32_t>((residue + prime - known) % prime * product_inverse %
+                                           prime);
     };
-    combine(determinant_, determinant);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         // adj M = det M * M^-1.
-        combine(adjugate_[i][j],
-                static_cast<std::uint32_t>(std::uint64_t{residues[i][j]} * determinant % prime));
+        add_digit(static_cast<std::size_t>(i * n + j),
+                  std::uint64_t{residues[i][j]} * determinant % prime);
       }
     }
-    modulus *= prime;
-    ++good;
+    add_digit(values - 1, determinant);
+    primes[good++] = prime;
   }
-  // From [0, modulus) to the symmetric range, where the values lie.
+  // Each value from its digits, then from [0, P) to the symmetric range,
+  // where it lies, P the product of the primes.
+  BigInteger modulus(1);
+  modulus.reserve(needed * 32);
+  for (std::uint64_t k = 0; k < needed; ++k) {
+    modulus *= primes[k];
+  }
   BigInteger half;
   BigInteger remainder;
   BigInteger::divide_floor(modulus, BigInteger(2), half, remainder);
-  const auto symmetric = [&](BigInteger& value) {
-    if (half < value) {
-      value -= modulus;
+  const auto value_of = [&](std::size_t value, BigInteger& x) {
+    const std::uint32_t* a = &digits[value * needed];
+    x.reserve(needed * 32);
+    x.set(a[needed - 1]);
+    // Two digits a step: x p_k p_(k-1) + (a_k p_(k-1) + a_(k-1)) fits in 64 bits.
+    std::uint64_t k = needed - 1;
+    for (; k >= 2; k -= 2) {
+      x.multiply_add(std::uint64_t{primes[k - 1]} * primes[k - 2],
+                     std::uint64_t{a[k - 1]} * primes[k - 2] + a[k - 2]);
+    }
+    if (k == 1) {
+      x.multiply_add(primes[0], a[0]);
+    }
+    if (half < x) {
+      x -= modulus;
     }
   };
-  symmetric(determinant_);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      symmetric(adjugate_[i][j]);
+      value_of(static_cast<std::size_t>(i * n + j), adjugate_[i][j]);
     }
   }
+  value_of(values - 1, determinant_);
   return determinant_.sign() == 0 ? Outcome::kSingular : Outcome::kInvertible;
 }
 
@@ -257,38 +341,34 @@ void ExactInverse::product_with_inverse(int i, int j, BigInteger& numerator,
   }
 }
 
-BigInteger round_quotient(const BigInteger& numerator, const BigInteger& denominator) {
-  BigInteger quotient;
-  BigInteger remainder;
-  BigInteger::divide_floor(numerator, denominator, quotient, remainder);
+void round_quotient(const BigInteger& numerator, const BigInteger& denominator,
+                    BigInteger& rounded, BigInteger& remainder) {
+  BigInteger::divide_floor(numerator, denominator, rounded, remainder);
   remainder *= 2U;
   const int order = compare(remainder, denominator);
-  if (order > 0 || (order == 0 && quotient.is_odd())) {
-    quotient += BigInteger(1);
+  if (order > 0 || (order == 0 && rounded.is_odd())) {
+    rounded += 1U;
   }
-  return quotient;
+}
+
+BigInteger round_quotient(const BigInteger& numerator, const BigInteger& denominator) {
+  BigInteger rounded;
+  BigInteger remainder;
+  round_quotient(numerator, denominator, rounded, remainder);
+  return rounded;
 }
 
 double approximate_quotient(const BigInteger& numerator, const BigInteger& denominator) {
   if (numerator.sign() == 0) {
     return 0.0;
   }
-  // A quotient of at least 64 bits, truncated, then its top 64 bits,
-  // truncated, then rounded to double: off by a relative 2^-52 at most.
-  const auto numerator_bits = static_cast<std::int64_t>(numerator.bit_length());
-  const auto denominator_bits = static_cast<std::int64_t>(denominator.bit_length());
-  const std::int64_t shift =
-      denominator_bits - numerator_bits + 65 > 0 ? denominator_bits - numerator_bits + 65 : 0;
-  BigInteger scaled = numerator;
-  if (scaled.sign() < 0) {
-    scaled.negate();
-  }
-  scaled.multiply_by_power_of_two(static_cast<std::uint64_t>(shift));
-  BigInteger quotient;
-  BigInteger remainder;
-  BigInteger::divide_floor(scaled, denominator, quotient, remainder);
-  std::int64_t top_shift = 0;
-  const std::uint64_t top = quotient.top_bits(top_shift);
-  const double magnitude = scaled_by_two(static_cast<double>(top), top_shift - shift);
+  // Each mantissa off by a relative 2^-52, the quotient's rounding by
+  // 2^-53: within 2^-50 in all.
+  std::int64_t numerator_exponent = 0;
+  std::int64_t denominator_exponent = 0;
+  const double numerator_mantissa = numerator.mantissa(numerator_exponent);
+  const double denominator_mantissa = denominator.mantissa(denominator_exponent);
+  const double magnitude = scaled_by_two(numerator_mantissa / denominator_mantissa,
+                                         numerator_exponent - denominator_exponent);
   return numerator.sign() < 0 ? -magnitude : magnitude;
 }

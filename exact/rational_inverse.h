@@ -57,6 +57,9 @@ class ExactInverse {
 
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
+  // The elements of M that fit in 63 bits, which most do, also natively.
+  bool fits_[MAX_DIM][MAX_DIM] = {};
+  std::int64_t small_[MAX_DIM][MAX_DIM] = {};
   BigInteger row_scale_[MAX_DIM];
   BigInteger determinant_;
   BigInteger adjugate_[MAX_DIM][MAX_DIM];
@@ -65,9 +68,13 @@ class ExactInverse {
 // Returns numerator / denominator (denominator > 0) rounded to an integer,
 // ties to even.
 BigInteger round_quotient(const BigInteger& numerator, const BigInteger& denominator);
+// The same into `rounded`, with `remainder` as room to work in.
+void round_quotient(const BigInteger& numerator, const BigInteger& denominator,
+                    BigInteger& rounded, BigInteger& remainder);
 
 // Returns numerator / denominator (denominator > 0) in double, within a
-// relative 2^-51 of it, or an infinity beyond double's range.
+// relative 2^-50 of it, or an infinity beyond double's range (or 0 below
+// its subnormal range).
 double approximate_quotient(const BigInteger& numerator, const BigInteger& denominator);
 
 #endif  // MATINV_EXACT_RATIONAL_INVERSE_H
