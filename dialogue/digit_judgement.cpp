@@ -123,17 +123,15 @@ ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denomi
 ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
                           ExactInverse& exact) {
   ExactNumber numbers[MAX_DIM][MAX_DIM];
-  for (int index = 0; index < (n > 0 ? n * n : 0); ++index) {
-    const int i = index / n;
-    const int j = index % n;
-    switch (typed.exact_number(i, j, a, numbers[i][j])) {
-      case TypedMatrixRecord::Exactness::kNone:
-        return {ExactAnswer::Outcome::kNoExactValue, index};
-      case TypedMatrixRecord::Exactness::kTooLong:
-        return {ExactAnswer::Outcome::kDeclined, index};
-      case TypedMatrixRecord::Exactness::kKnown:
-        break;
-    }
+  TypedMatrixRecord::DigitRoom room;
+  int element = -1;
+  switch (typed.exact_numbers(a, n, numbers, room, element)) {
+    case TypedMatrixRecord::Exactness::kNone:
+      return {ExactAnswer::Outcome::kNoExactValue, element};
+    case TypedMatrixRecord::Exactness::kTooLong:
+      return {ExactAnswer::Outcome::kDeclined, element};
+    case TypedMatrixRecord::Exactness::kKnown:
+      break;
   }
   switch (exact.compute(numbers, n)) {
     case ExactInverse::Outcome::kDeclined:

@@ -8,6 +8,7 @@
 #include "number_scanner.h"
 #include "rational_inverse.h"
 #include "reply_text.h"
+#include "text_value.h"
 
 // The record of the matrix as the user typed it, beside A as stored: the
 // deviation of every element's value, which the error bound takes, and,
@@ -37,18 +38,25 @@ class TypedMatrixRecord {
   ReplyText text(int i, int j) const;
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
   bool stored_as_zero(int i, int j) const { return held_as_[i][j] == HeldAs::kZero; }
-  // Sets `number` to the exact value of element (i, j) as typed, for `a`,
-  // the matrix as stored, where it is known; its digits stay the record's.
-  Exactness exact_number(int i, int j, const Matrix& a, ExactNumber& number) const;
+  // Room for the digits of every element's exact value, where they are
+  // read again from its quote.
+  using DigitRoom = char[MAX_DIM][MAX_DIM][ReplyText::kHeadLength + ReplyText::kTailLength];
+  // Sets `numbers` to the exact values of the leading n x n elements as
+  // typed, for `a`, the matrix as stored, where all are known; their
+  // digits are kept in `room` or by the record. Otherwise returns how the
+  // first in row order that is not known stands, and sets `element` to its
+  // index.
+  Exactness exact_numbers(const Matrix& a, int n, ExactNumber (&numbers)[MAX_DIM][MAX_DIM],
+                          DigitRoom& room, int& element) const;
 
  private:
   // How A holds an element: its value rounded (or exact), or, where the
   // text is beyond single precision's range, an infinity or a zero; or
-  // what the read stored nothing for, or nan or an infinity typed.
-  enum class HeldAs : unsigned char { kRounded, kInfinity, kZero, kUnread, kNotFinite };
-  // Where an element's quote lies in kept_chars_, followed by its exact
-  // value: its head, then its tail, then the count of its digits, the
-  // digits, and a TextValueTail.
+  // nothing read, which the dialogue leaves 0.
+  enum class HeldAs : unsigned char { kRounded, kInfinity, kZero, kUnread };
+  // Where an element's quote lies in kept_chars_: its head, then its tail;
+  // an elided one is followed by its exact value, which the quote has lost:
+  // the count of its digits, the digits, and a TextValueTail.
   struct QuoteSpan {
     std::uint32_t start = 0;
     std::uint8_t head = 0;
@@ -69,12 +77,22 @@ class TypedMatrixRecord {
       kQuoteMax + 1 + Mantissa::kMaxKept + static_cast<int>(sizeof(TextValueTail));
   static constexpr int kKeptRoom = MAX_DIM * MAX_DIM * kKeptMax;
 
+  // Whether element (i, j)'s text is not exactly its float: then its quote
+  // is kept.
+  bool is_inexact(int i, int j) const {
+    return deviation_.error[i][j] != 0.0 || held_as_[i][j] == HeldAs::kInfinity ||
+           held_as_[i][j] == HeldAs::kZero;
+  }
+  // The exact value of element (i, j), its quote read again by `reader`
+  // where it is whole, in turn, its digits into `room`.
+  Exactness exact_number(int i, int j, const Matrix& a, TextValueReader& reader,
+                         ExactNumber& number, char* room) const;
   // Keeps the quote of the scanner's last read, which stored a number, as
-  // taken_quote gives it, and the exact value of its text.
-  void keep_text(int i, int j, const NumberScanner& scanner);
-  // Keeps the quote of a text longer than the scanner keeps whole; apart,
-  // so that the common case stays small. Returns its length.
-  [[gnu::noinline]] int keep_long_quote(QuoteSpan& span, const NumberScanner& scanner);
+  // taken_quote gives it.
+  void keep_quote(int i, int j, const NumberScanner& scanner);
+  // The same for a text longer than the scanner keeps whole, with the exact
+  // value of its text; apart, so that the common case stays small.
+  [[gnu::noinline]] void keep_long_quote(QuoteSpan& span, const NumberScanner& scanner);
 
   // What every inexact element writes first and together, then the texts,
   // whose room is mostly unused: so the pages written are next to each

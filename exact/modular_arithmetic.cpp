@@ -63,8 +63,21 @@ std::uint32_t prime_below(std::uint32_t bound) {
 }
 
 std::uint32_t inverse_modulo(std::uint32_t a, std::uint32_t p) {
-  // Fermat: a^(p-2) a = a^(p-1) = 1.
-  return power_modulo(a % p, p - 2, p);
+  // Extended Euclid on (p, a): keeps r = s a (mod p) for each remainder r.
+  std::int64_t r0 = p;
+  std::int64_t r1 = a % p;
+  std::int64_t s0 = 0;
+  std::int64_t s1 = 1;
+  while (r1 != 0) {
+    const std::int64_t quotient = r0 / r1;
+    const std::int64_t r2 = r0 - quotient * r1;
+    const std::int64_t s2 = s0 - quotient * s1;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+  }
+  return static_cast<std::uint32_t>(s0 < 0 ? s0 + p : s0);
 }
 
 std::uint32_t invert_modulo(ResidueSquare& m, int n, std::uint32_t p) {

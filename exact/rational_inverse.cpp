@@ -84,6 +84,42 @@ double scaled_by_two(double x, std::int64_t power) {
   return x * std::bit_cast<double>(static_cast<std::uint64_t>(0x3FF + power) << 52);
 }
 
+// Returns b >= 0 with ||row||_2 < 2^b, from each element's mantissa: |m|
+// < (t + 2^-52) 2^e for t its mantissa truncated. The squares, scaled by a
+// power of two, are summed in double, each rounding covered at the end.
+std::uint64_t row_norm_bits(const BigInteger* row, int n) {
+  double mantissas[MAX_DIM];
+  std::int64_t exponents[MAX_DIM];
+  std::int64_t largest = 0;
+  bool any = false;
+  for (int j = 0; j < n; ++j) {
+    mantissas[j] = row[j].mantissa(exponents[j]);
+    if (row[j].sign() != 0) {
+      largest = any && largest > exponents[j] ? largest : exponents[j];
+      any = true;
+    }
+  }
+  if (!any) {
+    return 0;
+  }
+  double sum = 0.0;
+  for (int j = 0; j < n; ++j) {
+    if (row[j].sign() == 0) {
+      continue;
+    }
+    const double upper = mantissas[j] + 0x1p-52;
+    const std::int64_t scale = 2 * (exponents[j] - largest);
+    sum += scale < -1000 ? 0x1p-1000 : scaled_by_two(upper * upper, scale);
+  }
+  sum *= 1.0 + 0x1p-40;
+  // sum < 2^k, so ||row|| < 2^(largest + ceil(k / 2)); sum >= 1/4, so
+  // k >= -1.
+  const auto k = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(sum) >> 52) - 1022;
+  const std::int64_t bits = largest + (k + 1) / 2;
+  return bits > 0 ? static_cast<std::uint64_t>(bits) : 0;
+}
+
+
 // A buffer of words of its own, for as many primes as a bound asks.
 class Words {
  public:
@@ -193,17 +229,11 @@ ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_
   if (!build_integer_matrix(a)) {
     return Outcome::kDeclined;
   }
-  // Hadamard: |det M| is at most the product of the rows' 2-norms, each
-  // below sqrt(n) 2^b for b the bits of its largest element; so is every
-  // cofactor, whose rows are shorter, or zero where a row of M is.
+  // Hadamard: |det M| is at most the product of the rows' 2-norms; so is
+  // every cofactor, whose rows are shorter, or zero where a row of M is.
   std::uint64_t bound_bits = 0;
   for (int i = 0; i < n; ++i) {
-    std::uint64_t row_bits = 0;
-    for (int j = 0; j < n; ++j) {
-      const std::uint64_t bits = m_[i][j].bit_length();
-      row_bits = bits > row_bits ? bits : row_bits;
-    }
-    bound_bits += row_bits + half_log_bits(n);
+    bound_bits += row_norm_bits(m_[i], n);
   }
   return combine_residues(bound_bits);
 }

@@ -62,6 +62,9 @@ TEST(ModularArithmeticTest, TellsPrimesAsTrialDivisionDoes) {
   for (const std::uint32_t pseudoprime : {2047U, 3277U, 4033U, 4681U, 1373653U, 25326001U}) {
     EXPECT_FALSE(is_prime(pseudoprime)) << pseudoprime;
   }
+  for (const std::uint32_t a : {1U, 2U, 12345U, 2147483646U}) {
+    EXPECT_EQ(std::uint64_t{a} * inverse_modulo(a, 2147483647U) % 2147483647U, 1U) << a;
+  }
   EXPECT_EQ(prime_below(1U << 31), 2147483647U);
   EXPECT_EQ(prime_below(2147483647U), 2147483629U);
 }

@@ -221,7 +221,9 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits,
   }
   negative_ = negative;
   exponent_ = exponent;
-  value = mantissa.value(negative, exponent, deviation_);
+  if (convert_) {
+    value = mantissa.value(negative, exponent, deviation_);
+  }
   return true;
 }
 
@@ -238,6 +240,14 @@ Reply NumberScanner::read_float(float& value) {
   bool complete_word = false;
   const bool stored = convert_float(value, exponent_without_digits, complete_word);
   return finish_reply(stored, exponent_without_digits, complete_word);
+}
+
+Reply NumberScanner::read_digits() {
+  convert_ = false;
+  float unused = 0.0F;
+  const Reply reply = read_float(unused);
+  convert_ = true;
+  return reply;
 }
 
 Reply NumberScanner::settle() {

@@ -63,6 +63,9 @@ class NumberScanner {
   Reply read_int(int& value);
   // Like fscanf(in, "%f", &value), likewise.
   Reply read_float(float& value);
+  // Reads as read_float does, but converts nothing: only exact_value()
+  // tells the number, where it is one of digits.
+  Reply read_digits();
 
   // Returns whether the last read stored nan or infinity and has not told
   // what follows it: it returned kNumber, which may yet be kTrailingText.
@@ -103,6 +106,7 @@ class NumberScanner {
   Mantissa mantissa_{10};
   bool negative_ = false;
   std::int64_t exponent_ = 0;
+  bool convert_ = true;  // read_float, not read_digits
   bool unsettled_ = false;
 };
 
