@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "digit_verdict.h"
+#include "digit_judgement.h"
 #include "error_bound.h"
 #include "matrix.h"
 #include "thousandths.h"
@@ -129,8 +129,8 @@ bool bound_below_error(const Matrix& x, const Rationals& exact, double bound) {
 struct Tally {
   int runs = 0;
   int elements = 0;
-  int by_float = 0;
-  int by_refined = 0;
+  int by_enclosure = 0;
+  int by_exact = 0;
   int undecided = 0;
   int wrong_runs = 0;      // runs with a printed digit that is not the exact one
   int named_runs = 0;      // ... of which the program named one
@@ -143,10 +143,16 @@ struct Run {
   Matrix inverse{};
   TypedMatrixRecord typed;
   InverseProof proof;
-  DigitReport report;
+  DigitCells cells;
   DigitFigures said;     // what the program's way reports
-  InverseProof scratch;  // where it goes on to both residuals
+  InverseProof scratch;  // where it proves its own
 };
+
+// Counts a false claim and says what it was.
+void false_claim(Tally& tally, const char* what, int n) {
+  ++tally.false_claims;
+  std::printf("false claim: %s, for a %dx%d matrix\n", what, n, n);
+}
 
 // Reads, inverts and judges the matrix of `texts` as the program does, and
 // tallies its claims against the exact inverse.
@@ -159,55 +165,70 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
   }
   Matrix work{};
   copy_matrix(run->a, work, n);
-  Rationals exact;
   if (!inverse_matrix(work, run->inverse, n) || !all_finite(run->inverse, n) ||
-      !all_finite(work, n) || !exact_inverse(typed, exact)) {
+      !all_finite(work, n)) {
     return;
   }
-  // Every claim as both residuals in full make it; the program's words,
-  // which may come from the right residual alone, must be the same.
-  prove_inverse(run->a, run->inverse, n, &run->typed.deviation(), run->proof);
-  judge_digits(run->a, run->inverse, n, run->typed, run->proof, run->report);
-  const DigitReport& report = run->report;
-  const double said_bound = prove_digits(run->a, run->inverse, n, run->typed,
-                                         kInverseErrorTolerance, run->said, run->scratch);
-  if (run->said.differing != report.differing || run->said.undecided != report.undecided) {
-    ++tally.false_claims;
-    std::printf("false claim: the words for a %dx%d matrix differ from the full judgement\n", n, n);
+  const double said_bound = judge_printed_inverse(run->a, run->inverse, n, run->typed,
+                                                  kInverseErrorTolerance, run->said, run->scratch);
+  Rationals exact;
+  if (!exact_inverse(typed, exact)) {
+    if (run->said.exact.outcome != ExactAnswer::Outcome::kSingular) {
+      false_claim(tally, "a singular matrix not called singular", n);
+    }
+    return;
   }
+  if (run->said.exact.outcome == ExactAnswer::Outcome::kSingular) {
+    false_claim(tally, "an invertible matrix called singular", n);
+    return;
+  }
+  // Every claim of both residuals' enclosures, as the program makes them
+  // before it turns to the exact inverse.
+  prove_inverse(run->a, run->inverse, n, &run->typed.deviation(), run->proof);
+  DigitFigures enclosed;
+  judge_by_enclosure(run->inverse, n, run->proof, false, enclosed, &run->cells);
+  const DigitFigures& said = run->said;
   ++tally.runs;
-  tally.elements += report.elements;
-  tally.by_float += report.proved_by_float;
-  tally.by_refined += report.proved_by_refined;
-  tally.undecided += report.undecided;
-  bool wrong = false;
+  tally.elements += said.elements;
+  tally.by_enclosure += said.elements - said.decided_exactly - said.undecided;
+  tally.by_exact += said.decided_exactly;
+  tally.undecided += said.undecided;
+  int wrong = 0;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const long long truth =
           exact_thousandths(exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
       const std::optional<std::int64_t> printed = printed_thousandths(run->inverse[i][j]);
-      wrong = wrong || !printed.has_value() || *printed != truth;
-      const Thousandths& cell = report.cells[i][j];
-      const bool false_claim =
-          (cell.kind == Thousandths::kOne && cell.value != truth) ||
-          (cell.kind == Thousandths::kTwo && truth != cell.value && truth != cell.value + 1);
-      if (false_claim) {
-        ++tally.false_claims;
-        std::printf("false claim: element %d,%d of a %dx%d matrix, %lld for %lld\n", i + 1, j + 1,
-                    n, n, static_cast<long long>(cell.value), truth);
+      wrong += !printed.has_value() || *printed != truth ? 1 : 0;
+      const Thousandths& cell = run->cells[i][j];
+      if ((cell.kind == Thousandths::kOne && cell.value != truth) ||
+          (cell.kind == Thousandths::kTwo && truth != cell.value && truth != cell.value + 1)) {
+        false_claim(tally, "an enclosure's digit that is not the exact one", n);
       }
     }
   }
-  if (bound_below_error(run->inverse, exact, said_bound) ||
-      bound_below_error(run->inverse, exact,
-                        proved_relative_bound(run->inverse, n, run->proof, report))) {
-    ++tally.false_claims;
-    std::printf("false claim: a bound below the error of a %dx%d matrix\n", n, n);
+  // Where every element is decided, the count is exact, and each right
+  // digit named is the exact one.
+  if (said.undecided == 0 && said.differing != wrong) {
+    false_claim(tally, "a count of differing elements that is not the exact one", n);
   }
-  if (wrong) {
+  for (int k = 0; k < said.differing && k < DigitFigures::kNamed; ++k) {
+    const int index = said.named[k].index;
+    const long long truth = exact_thousandths(
+        exact[static_cast<std::size_t>(index / n)][static_cast<std::size_t>(index % n)]);
+    if (said.named[k].right.view() != thousandths_text(static_cast<std::int64_t>(truth)).view()) {
+      false_claim(tally, "a named digit that is not the exact one", n);
+    }
+  }
+  if (bound_below_error(run->inverse, exact, said_bound) ||
+      bound_below_error(run->inverse, exact, proved_relative_bound(run->inverse, n, run->proof,
+                                                                   false))) {
+    false_claim(tally, "a bound below the error", n);
+  }
+  if (wrong > 0) {
     ++tally.wrong_runs;
-    tally.named_runs += report.differing > 0 ? 1 : 0;
-    tally.undecided_runs += report.differing == 0 ? 1 : 0;
+    tally.named_runs += said.differing > 0 ? 1 : 0;
+    tally.undecided_runs += said.differing == 0 ? 1 : 0;
   }
 }
 
@@ -268,10 +289,8 @@ std::vector<double> with_condition(int n, double condition, std::mt19937_64& gen
 }
 
 void print_tally(const char* corpus, const Tally& t) {
-  // The rest were ties that binary holds, told from an exact row or column.
-  const int by_exactness = t.elements - t.by_float - t.by_refined - t.undecided;
-  std::printf("%-34s %5d %8d %7d %7d %5d %9d %5d %5d %6d %5d\n", corpus, t.runs, t.elements,
-              t.by_float, t.by_refined, by_exactness, t.undecided, t.wrong_runs, t.named_runs,
+  std::printf("%-34s %5d %8d %9d %7d %9d %5d %5d %6d %5d\n", corpus, t.runs, t.elements,
+              t.by_enclosure, t.by_exact, t.undecided, t.wrong_runs, t.named_runs,
               t.undecided_runs, t.false_claims);
 }
 
@@ -281,8 +300,8 @@ int audit_digits(int per_size) {
   std::mt19937_64 generator(20261215);
   std::printf(
       "\ndigits of the inverse against the exact inverse of the typed text (rationals)\n"
-      "%-34s %5s %8s %7s %7s %5s %9s %5s %5s %6s %5s\n",
-      "corpus", "runs", "elements", "float", "refined", "exact", "undecided", "wrong", "named",
+      "%-34s %5s %8s %9s %7s %9s %5s %5s %6s %5s\n",
+      "corpus", "runs", "elements", "enclosure", "exactly", "undecided", "wrong", "named",
       "unsure", "false");
   int false_claims = 0;
   const auto corpus = [&](const char* name, int lowest, int highest, auto make_text) {
