@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ std::string decimal(const BigInteger& value) {
 }
 
 using Entries = ExactNumber[MAX_DIM][MAX_DIM];
+
+// A matrix of numbers and its exact inverse, on the heap: in a test's frame
+// they would make MinGW's GCC 12 fail on the frame's stack probes.
+struct Solver {
+  Entries entries{};
+  ExactInverse inverse;
+};
 
 // Fills `entries` with integer elements times 10^-decimals.
 void set_integers(const Integers& m, int decimals, std::vector<std::string>& keep,
@@ -151,10 +159,11 @@ TEST(ExactInverseTest, MatchesAdjugatesInIntegers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entries entries{};
+    auto solver = std::make_unique<Solver>();
+    Entries& entries = solver->entries;
     std::vector<std::string> keep;
     set_integers(c.m, c.decimals, keep, entries);
-    ExactInverse inverse;
+    ExactInverse& inverse = solver->inverse;
     const auto n = static_cast<int>(c.m.size());
     ASSERT_EQ(inverse.compute(entries, n), ExactInverse::Outcome::kInvertible);
     const auto expected = exact_thousandths(c.m, c.decimals);
@@ -176,9 +185,10 @@ TEST(ExactInverseTest, MatchesAdjugatesInIntegers) {
 }
 
 TEST(ExactInverseTest, TellsSingularFromNearlySingular) {
-  Entries entries{};
+  auto solver = std::make_unique<Solver>();
+  Entries& entries = solver->entries;
   std::vector<std::string> keep;
-  ExactInverse inverse;
+  ExactInverse& inverse = solver->inverse;
   set_integers({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0, keep, entries);
   EXPECT_EQ(inverse.compute(entries, 3), ExactInverse::Outcome::kSingular);
   // A zero row.
@@ -201,7 +211,8 @@ TEST(ExactInverseTest, TakesFloatsAndLargeMatricesExactly) {
   // A random 20 x 20 of floats: A A^-1 = I exactly, from the adjugate.
   std::mt19937 generator(11);
   std::uniform_real_distribution<float> element(-1.0F, 1.0F);
-  Entries entries{};
+  auto solver = std::make_unique<Solver>();
+  Entries& entries = solver->entries;
   const int n = MAX_DIM;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
@@ -209,7 +220,7 @@ TEST(ExactInverseTest, TakesFloatsAndLargeMatricesExactly) {
     }
   }
   entries[0][0] = exact_float(0x1p-149F);  // the smallest subnormal
-  ExactInverse inverse;
+  ExactInverse& inverse = solver->inverse;
   ASSERT_EQ(inverse.compute(entries, n), ExactInverse::Outcome::kInvertible);
   for (int i = 0; i < n; i += 7) {
     for (int j = 0; j < n; j += 3) {
@@ -222,9 +233,10 @@ TEST(ExactInverseTest, TakesFloatsAndLargeMatricesExactly) {
 }
 
 TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
-  Entries entries{};
+  auto solver = std::make_unique<Solver>();
+  Entries& entries = solver->entries;
   std::vector<std::string> keep;
-  ExactInverse inverse;
+  ExactInverse& inverse = solver->inverse;
   // Rows: an exponent beyond what can be computed with; numbers too long
   // for the budget at n = 20.
   set_integers({{1, 0}, {0, 1}}, 0, keep, entries);
