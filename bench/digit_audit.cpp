@@ -221,8 +221,8 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
     }
   }
   if (bound_below_error(run->inverse, exact, said_bound) ||
-      bound_below_error(run->inverse, exact, proved_relative_bound(run->inverse, n, run->proof,
-                                                                   false))) {
+      bound_below_error(run->inverse, exact,
+                        proved_relative_bound(run->inverse, n, run->proof, false))) {
     false_claim(tally, "a bound below the error", n);
   }
   if (wrong > 0) {
@@ -290,8 +290,8 @@ std::vector<double> with_condition(int n, double condition, std::mt19937_64& gen
 
 void print_tally(const char* corpus, const Tally& t) {
   std::printf("%-34s %5d %8d %9d %7d %9d %5d %5d %6d %5d\n", corpus, t.runs, t.elements,
-              t.by_enclosure, t.by_exact, t.undecided, t.wrong_runs, t.named_runs,
-              t.undecided_runs, t.false_claims);
+              t.by_enclosure, t.by_exact, t.undecided, t.wrong_runs, t.named_runs, t.undecided_runs,
+              t.false_claims);
 }
 
 }  // namespace
@@ -301,8 +301,8 @@ int audit_digits(int per_size) {
   std::printf(
       "\ndigits of the inverse against the exact inverse of the typed text (rationals)\n"
       "%-34s %5s %8s %9s %7s %9s %5s %5s %6s %5s\n",
-      "corpus", "runs", "elements", "enclosure", "exactly", "undecided", "wrong", "named",
-      "unsure", "false");
+      "corpus", "runs", "elements", "enclosure", "exactly", "undecided", "wrong", "named", "unsure",
+      "false");
   int false_claims = 0;
   const auto corpus = [&](const char* name, int lowest, int highest, auto make_text) {
     Tally tally;

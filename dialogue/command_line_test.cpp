@@ -61,9 +61,8 @@ TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
   EXPECT_EQ(help.status, ExitStatus::kCompleted);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage: matinv")) << help.out;
-  for (const char* part :
-       {"  --exact ", "  --fractions ", "  --help ", "  --version ", "Exit status:\n", "  3  ",
-        "  4  ", "man matinv"}) {
+  for (const char* part : {"  --exact ", "  --fractions ", "  --help ", "  --version ",
+                           "Exit status:\n", "  3  ", "  4  ", "man matinv"}) {
     SCOPED_TRACE(part);
     EXPECT_NE(help.out.find(part), std::string::npos);
   }

@@ -247,7 +247,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
   tell_values_beyond_range(out, err, typed, n);
 
   const bool exact_written = options.inverse != DialogueOptions::Inverse::kSinglePrecision &&
-                            write_exact_results(out, err, a, n, typed, options.inverse);
+                             write_exact_results(out, err, a, n, typed, options.inverse);
   if (!exact_written) {
     const ExitStatus results = write_results(out, err, a, work, n, typed);
     status = status == ExitStatus::kCompleted ? results : status;

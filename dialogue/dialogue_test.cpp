@@ -523,14 +523,12 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"inaccurate",
        "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
        "0.0804123282 -0.35806489 -0.698252678\n",
-       off_by +
-           "2.6 % (from the exact inverse of A as typed; condition number about "
-           "2.5e+06)\n"},
+       off_by + "2.6 % (from the exact inverse of A as typed; condition number about "
+                "2.5e+06)\n"},
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
-       off_by +
-           "4.9 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
-           "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+       off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
+                "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = "
@@ -682,8 +680,7 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
       // or more, decided exactly.
       {"a near tie", "2\n6 2\n1 3.00000000000000000000001\n",
        "matinv: note: inverse[1,1] prints 0.188; the exact inverse of A as typed has 0.187\n"},
-      {"10^11 or more",
-       "2\n-2.39943083e+11 0.127740929\n-63.9255312 2.69734166e-11\n",
+      {"10^11 or more", "2\n-2.39943083e+11 0.127740929\n-63.9255312 2.69734166e-11\n",
        "matinv: note: inverse[2,2] prints -141657800704.000; the exact inverse of A as typed has "
        "-141657790722.204\n"},
       {"a large element", "1\n1.00000002e-11\n",
@@ -703,8 +700,7 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
        "61561141780.985); condition number about 6.1e+10\n"},
       // Where the exact inverse would take too long: the note says which
       // elements stay open, and why.
-      {"a text too long to take exactly",
-       "1\n2" + std::string(200, '0') + "1e-198\n",
+      {"a text too long to take exactly", "1\n2" + std::string(200, '0') + "1e-198\n",
        "matinv: note: the digits of inverse[1,1] could not be proved: it is 0.000 or 0.001 to "
        "three decimals, and its exact value is too near 0.0005 to tell which; the exact inverse "
        "was not computed, as A[1,1] has over 200 significant digits\n"},

@@ -253,10 +253,9 @@ double exact_relative_error(const Matrix& inverse, int n, const Square& exact_va
     for (int i = 0; i < n; ++i) {
       const double value = exact_values[i][j];
       const double magnitude = std::fabs(value);
-      error_column +=
-          (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
-           0x1p-1074) *
-          kUp;
+      error_column += (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
+                       0x1p-1074) *
+                      kUp;
       exact_column += magnitude * (1.0 - 0x1p-49) * kDown;
     }
     error = std::max(error, error_column * kUp);

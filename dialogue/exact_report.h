@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "big_integer.h"
-#include "digit_judgement.h"
 #include "dialogue_options.h"
+#include "digit_judgement.h"
 #include "matrix.h"
 #include "rational_inverse.h"
 #include "typed_matrix_record.h"

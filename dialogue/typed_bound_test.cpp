@@ -208,7 +208,7 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     std::vector<std::vector<std::string>> rows;
     int differing;               // printed elements that differ
     int undecided_by_enclosure;  // where both residuals' enclosures leave it
-    Thousandths2 exact = {};  // where the rows are beyond 128-bit integers
+    Thousandths2 exact = {};     // where the rows are beyond 128-bit integers
   };
   const std::vector<Case> cases = {
       {"a matrix of integers",
@@ -267,8 +267,8 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
       SCOPED_TRACE(right_only ? "right alone" : "both");
       auto proof = std::make_unique<InverseProof>();
       if (right_only) {
-        prove_residual(run->a, run->inverse, run->n, &run->typed.deviation(),
-                       ResidualSide::kRight, Scaling::kUnscaled, *proof);
+        prove_residual(run->a, run->inverse, run->n, &run->typed.deviation(), ResidualSide::kRight,
+                       Scaling::kUnscaled, *proof);
       } else {
         prove_inverse(run->a, run->inverse, run->n, &run->typed.deviation(), *proof);
       }
@@ -302,10 +302,11 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     for (int i = 0; i < run->n; ++i) {
       for (int j = 0; j < run->n; ++j) {
         const auto printed = printed_thousandths(run->inverse[i][j]);
-        differing += !printed.has_value() ||
-                             *printed != exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]
-                         ? 1
-                         : 0;
+        differing +=
+            !printed.has_value() ||
+                    *printed != exact[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]
+                ? 1
+                : 0;
       }
     }
     DigitFigures said;

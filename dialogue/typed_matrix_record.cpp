@@ -94,7 +94,8 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_numbers(
     int& element) const {
   // The quotes that are whole texts, to be read again, one after another.
   const int count = n > 0 ? n * n : 0;
-  char* texts = static_cast<char*>(std::malloc(static_cast<std::size_t>(count) * (kQuoteMax + 1) + 1));
+  char* texts =
+      static_cast<char*>(std::malloc(static_cast<std::size_t>(count) * (kQuoteMax + 1) + 1));
   if (texts == nullptr) {
     std::abort();  // out of memory, as the exact inverse itself would end
   }
@@ -144,8 +145,12 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_number(int i, int j, const
     const auto digits = static_cast<unsigned char>(*at++);
     TextValueTail tail{};
     std::memcpy(&tail, at + digits, sizeof tail);
-    value = {std::string_view(at, digits), tail.hexadecimal ? 16 : 10, tail.two_power,
-             tail.five_power, tail.negative, tail.complete};
+    value = {std::string_view(at, digits),
+             tail.hexadecimal ? 16 : 10,
+             tail.two_power,
+             tail.five_power,
+             tail.negative,
+             tail.complete};
   }
   if (!value.complete) {
     return Exactness::kTooLong;

@@ -26,7 +26,9 @@ struct BigInteger::Value {
 };
 
 BigInteger::Value& BigInteger::value() {
-  static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger)); return *std::launder(reinterpret_cast<Value*>(storage_)); }
+  static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger));
+  return *std::launder(reinterpret_cast<Value*>(storage_));
+}
 const BigInteger::Value& BigInteger::value() const {
   return *std::launder(reinterpret_cast<const Value*>(storage_));
 }
@@ -38,7 +40,9 @@ BigInteger::BigInteger(BigInteger&& other) noexcept {
   ::new (storage_) Value(std::move(other.value()));
 }
 BigInteger& BigInteger::operator=(const BigInteger& other) {
-  value().z = other.value().z;
+  if (this != &other) {
+    value().z = other.value().z;
+  }
   return *this;
 }
 BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {

@@ -11,7 +11,9 @@ struct BigInteger::Value {
 };
 
 BigInteger::Value& BigInteger::value() {
-  static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger)); return *std::launder(reinterpret_cast<Value*>(storage_)); }
+  static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger));
+  return *std::launder(reinterpret_cast<Value*>(storage_));
+}
 const BigInteger::Value& BigInteger::value() const {
   return *std::launder(reinterpret_cast<const Value*>(storage_));
 }
@@ -21,9 +23,13 @@ BigInteger::BigInteger(std::int64_t value) : BigInteger() { set(value); }
 BigInteger::BigInteger(const BigInteger& other) {
   mpz_init_set((::new (storage_) Value())->z, other.value().z);
 }
-BigInteger::BigInteger(BigInteger&& other) noexcept : BigInteger() { mpz_swap(value().z, other.value().z); }
+BigInteger::BigInteger(BigInteger&& other) noexcept : BigInteger() {
+  mpz_swap(value().z, other.value().z);
+}
 BigInteger& BigInteger::operator=(const BigInteger& other) {
-  mpz_set(value().z, other.value().z);
+  if (this != &other) {
+    mpz_set(value().z, other.value().z);
+  }
   return *this;
 }
 BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
@@ -39,8 +45,8 @@ void BigInteger::set(std::int64_t value_to_set) {
   }
   // mpz's own setters take a long, which is 32 bits on some systems.
   const bool negative = value_to_set < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(value_to_set) : static_cast<std::uint64_t>(value_to_set);
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value_to_set)
+                                           : static_cast<std::uint64_t>(value_to_set);
   mpz_set_ui(value().z, static_cast<unsigned long>(magnitude >> 32));
   mpz_mul_2exp(value().z, value().z, 32);
   mpz_add_ui(value().z, value().z, static_cast<unsigned long>(magnitude & 0xFFFFFFFFU));

@@ -119,12 +119,12 @@ std::uint64_t row_norm_bits(const BigInteger* row, int n) {
   return bits > 0 ? static_cast<std::uint64_t>(bits) : 0;
 }
 
-
 // A buffer of words of its own, for as many primes as a bound asks.
 class Words {
  public:
   explicit Words(std::size_t count)
-      : words_(static_cast<std::uint32_t*>(std::calloc(count == 0 ? 1 : count, sizeof(std::uint32_t)))) {
+      : words_(static_cast<std::uint32_t*>(
+            std::calloc(count == 0 ? 1 : count, sizeof(std::uint32_t)))) {
     if (words_ == nullptr) {
       std::abort();  // out of memory, as the big integers would end too
     }
@@ -183,7 +183,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     }
     bound_bits += row_bits + half_log_bits(n);
   }
-  const auto primes = static_cast<double>(bound_bits / kPrimeBits + 2);
+  const std::uint64_t prime_count = bound_bits / kPrimeBits + 2;
+  const auto primes = static_cast<double>(prime_count);
   const double size = static_cast<double>(n);
   // Per prime an elimination of n^3 steps; per prime and value a residue
   // and a product as long as the modulus so far.
@@ -256,11 +257,12 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
     ResidueSquare residues;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        residues[i][j] = fits_[i][j] ? static_cast<std::uint32_t>(
-                                           (small_[i][j] % static_cast<std::int64_t>(prime) +
-                                            static_cast<std::int64_t>(prime)) %
-                                           static_cast<std::int64_t>(prime))
-                                     : m_[i][j].residue(prime);
+        residues[i][j] =
+            fits_[i][j]
+                ? static_cast<std::uint32_t>((small_[i][j] % static_cast<std::int64_t>(prime) +
+                                              static_cast<std::int64_t>(prime)) %
+                                             static_cast<std::int64_t>(prime))
+                : m_[i][j].residue(prime);
       }
     }
     const std::uint32_t determinant = invert_modulo(residues, n, prime);
@@ -285,14 +287,15 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
       for (std::uint64_t k = good; k-- > 0;) {
         known = (known * primes[k] + a[k]) % prime;
       }
-      a[good] = static_cast<std::uint32_t>((residue + prime - known) % prime * product_inverse %
-                                           prime);
+      a[good] =
+          static_cast<std::uint32_t>((residue + prime - known) % prime * product_inverse % prime);
     };
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         // adj M = det M * M^-1.
-        add_digit(static_cast<std::size_t>(i * n + j),
-                  std::uint64_t{residues[i][j]} * determinant % prime);
+        add_digit(
+            static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j),
+            std::uint64_t{residues[i][j]} * determinant % prime);
       }
     }
     add_digit(values - 1, determinant);
@@ -327,7 +330,9 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   };
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      value_of(static_cast<std::size_t>(i * n + j), adjugate_[i][j]);
+      value_of(
+          static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j),
+          adjugate_[i][j]);
     }
   }
   value_of(values - 1, determinant_);
@@ -371,8 +376,8 @@ void ExactInverse::product_with_inverse(int i, int j, BigInteger& numerator,
   }
 }
 
-void round_quotient(const BigInteger& numerator, const BigInteger& denominator,
-                    BigInteger& rounded, BigInteger& remainder) {
+void round_quotient(const BigInteger& numerator, const BigInteger& denominator, BigInteger& rounded,
+                    BigInteger& remainder) {
   BigInteger::divide_floor(numerator, denominator, rounded, remainder);
   remainder *= 2U;
   const int order = compare(remainder, denominator);

@@ -69,8 +69,8 @@ class ExactInverse {
 // ties to even.
 BigInteger round_quotient(const BigInteger& numerator, const BigInteger& denominator);
 // The same into `rounded`, with `remainder` as room to work in.
-void round_quotient(const BigInteger& numerator, const BigInteger& denominator,
-                    BigInteger& rounded, BigInteger& remainder);
+void round_quotient(const BigInteger& numerator, const BigInteger& denominator, BigInteger& rounded,
+                    BigInteger& remainder);
 
 // Returns numerator / denominator (denominator > 0) in double, within a
 // relative 2^-50 of it, or an infinity beyond double's range (or 0 below

@@ -114,13 +114,11 @@ TEST(ExactInverseTest, RoundsQuotientsTiesToEven) {
     std::int64_t rounded;
   };
   const Case cases[] = {
-      {25, 2, 12},    // a tie: to the even neighbour
-      {27, 2, 14},    // a tie the other way
-      {-25, 2, -12},  // a negative tie
-      {-27, 2, -14},
-      {26, 3, 9},  // nearest
-      {-26, 3, -9},
-      {0, 7, 0},
+      {25, 2, 12},                // a tie: to the even neighbour
+      {27, 2, 14},                // a tie the other way
+      {-25, 2, -12},              // a negative tie
+      {-27, 2, -14}, {26, 3, 9},  // nearest
+      {-26, 3, -9},  {0, 7, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
@@ -173,8 +171,9 @@ TEST(ExactInverseTest, MatchesAdjugatesInIntegers) {
         BigInteger denominator;
         inverse.element(i, j, numerator, denominator);
         numerator *= 1000U;
-        EXPECT_EQ(decimal(round_quotient(numerator, denominator)),
-                  std::to_string(expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]))
+        EXPECT_EQ(
+            decimal(round_quotient(numerator, denominator)),
+            std::to_string(expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]))
             << i << "," << j;
         // A A^-1 = I, computed.
         inverse.product_with_inverse(i, j, numerator, denominator);

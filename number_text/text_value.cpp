@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-SourceRead TextValueReader::TextSource::read(unsigned char* into, std::size_t size, bool) {
+SourceRead TextValueReader::TextSource::read(unsigned char* into, std::size_t size, bool /*wait*/) {
   if (text_.empty()) {
     return {SourceStatus::kEnd};
   }

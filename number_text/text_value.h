@@ -28,7 +28,7 @@ class TextValueReader {
    public:
     explicit TextSource(std::string_view text) : text_(text) {}
     SourceRead read(unsigned char* into, std::size_t size, bool wait) override;
-    void give_back(std::size_t) override {}
+    void give_back(std::size_t /*count*/) override {}
 
    private:
     std::string_view text_;

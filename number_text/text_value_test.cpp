@@ -13,8 +13,8 @@ namespace {
 
 TEST(TextValueTest, ReadsAgainWhatTheScannerReadFirst) {
   const std::vector<std::string> texts = {
-      "0.1",     "-1.5e-3", "+7.25E+2", "0x1.8p3", "-0X.Ap-2", "1e",
-      "2.5E+",   "000.000", "1000",     "12345678901234567890123"};
+      "0.1", "-1.5e-3", "+7.25E+2", "0x1.8p3", "-0X.Ap-2",
+      "1e",  "2.5E+",   "000.000",  "1000",    "12345678901234567890123"};
   std::string all;
   for (const std::string& text : texts) {
     all += text + " ";
