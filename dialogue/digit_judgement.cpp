@@ -47,12 +47,12 @@ BigInteger float_thousandths(float value) {
   BigInteger numerator(static_cast<std::int64_t>(number.small));
   numerator *= 1000U;
   BigInteger denominator(1);
-  if (number.two_power >= 0) {
-    numerator.multiply_by_power_of_two(static_cast<std::uint64_t>(number.two_power));
+  if (number.text.two_power >= 0) {
+    numerator.multiply_by_power_of_two(static_cast<std::uint64_t>(number.text.two_power));
   } else {
-    denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-number.two_power));
+    denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-number.text.two_power));
   }
-  if (number.negative) {
+  if (number.text.negative) {
     numerator.negate();
   }
   return round_quotient(numerator, denominator);

@@ -74,6 +74,22 @@ void write_fractions(std::FILE* out, int n, Element element) {
   }
 }
 
+// Writes the n x n elements that `element` gives in thousandths (setting
+// whether the value before rounding is negative), each as "%10.3f " shows
+// it.
+template <typename Element>
+void write_thousandths(std::FILE* out, int n, Element element) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      bool negative = false;
+      const BigInteger thousandths = element(i, j, negative);
+      ThousandthsWriter(thousandths, negative).write_field(out, kFieldWidth);
+      std::fputc(' ', out);
+    }
+    std::fputc('\n', out);
+  }
+}
+
 }  // namespace
 
 bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
@@ -117,19 +133,15 @@ void ExactReport::write_inverse(std::FILE* out) {
     });
     return;
   }
-  for (int i = 0; i < n_; ++i) {
-    for (int j = 0; j < n_; ++j) {
-      BigInteger numerator;
-      BigInteger denominator;
-      exact_.element(i, j, numerator, denominator);
-      const bool negative = numerator.sign() < 0;
-      numerator *= 1000U;
-      printed_[i][j] = round_quotient(numerator, denominator);
-      ThousandthsWriter(printed_[i][j], negative).write_field(out, kFieldWidth);
-      std::fputc(' ', out);
-    }
-    std::fputc('\n', out);
-  }
+  write_thousandths(out, n_, [this](int i, int j, bool& negative) {
+    BigInteger numerator;
+    BigInteger denominator;
+    exact_.element(i, j, numerator, denominator);
+    negative = numerator.sign() < 0;
+    numerator *= 1000U;
+    printed_[i][j] = round_quotient(numerator, denominator);
+    return printed_[i][j];
+  });
 }
 
 void ExactReport::write_check(std::FILE* out) const {
@@ -139,13 +151,7 @@ void ExactReport::write_check(std::FILE* out) const {
     });
     return;
   }
-  for (int i = 0; i < n_; ++i) {
-    for (int j = 0; j < n_; ++j) {
-      bool negative = false;
-      const BigInteger product = exact_.product_in_thousandths(printed_, i, j, negative);
-      ThousandthsWriter(product, negative).write_field(out, kFieldWidth);
-      std::fputc(' ', out);
-    }
-    std::fputc('\n', out);
-  }
+  write_thousandths(out, n_, [this](int i, int j, bool& negative) {
+    return exact_.product_in_thousandths(printed_, i, j, negative);
+  });
 }

@@ -155,11 +155,6 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_number(int i, int j, const
   if (!value.complete) {
     return Exactness::kTooLong;
   }
-  number = {};
-  number.digits = value.digits;
-  number.base = value.base;
-  number.two_power = value.two_power;
-  number.five_power = value.five_power;
-  number.negative = value.negative;
+  number = {value, 0};
   return Exactness::kKnown;
 }

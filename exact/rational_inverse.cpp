@@ -24,17 +24,18 @@ std::uint64_t estimated_bits(std::uint64_t digit_bits, std::int64_t two, std::in
 }
 
 std::uint64_t digit_bits(const ExactNumber& number) {
-  if (number.digits.empty()) {
+  if (number.text.digits.empty()) {
     return static_cast<std::uint64_t>(std::bit_width(number.small));
   }
   // log2(10) < 3.3220 < 3402 / 1024.
-  const std::uint64_t count = number.digits.size();
-  return number.base == 16 ? 4 * count : count * 3402 / 1024 + 1;
+  const std::uint64_t count = number.text.digits.size();
+  return number.text.base == 16 ? 4 * count : count * 3402 / 1024 + 1;
 }
 
 bool is_zero(const ExactNumber& number) {
-  return number.digits.empty() ? number.small == 0
-                               : number.digits.find_first_not_of('0') == std::string_view::npos;
+  return number.text.digits.empty()
+             ? number.small == 0
+             : number.text.digits.find_first_not_of('0') == std::string_view::npos;
 }
 
 // The bits that sqrt(n), the Hadamard bound's factor of a row, may add.
@@ -47,13 +48,13 @@ std::uint64_t half_log_bits(int n) {
 bool fits_in_64_bits(const ExactNumber& number, std::int64_t two, std::int64_t five,
                      std::int64_t& value) {
   std::uint64_t m = number.small;
-  if (!number.digits.empty()) {
-    if (number.digits.size() > 15) {
+  if (!number.text.digits.empty()) {
+    if (number.text.digits.size() > 15) {
       return false;
     }
     m = 0;
-    for (const char c : number.digits) {
-      m = m * static_cast<std::uint64_t>(number.base) +
+    for (const char c : number.text.digits) {
+      m = m * static_cast<std::uint64_t>(number.text.base) +
           static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
     }
   }
@@ -69,7 +70,7 @@ bool fits_in_64_bits(const ExactNumber& number, std::int64_t two, std::int64_t f
     return false;
   }
   const auto magnitude = static_cast<std::int64_t>(m << two);
-  value = number.negative ? -magnitude : magnitude;
+  value = number.text.negative ? -magnitude : magnitude;
   return true;
 }
 
@@ -145,9 +146,9 @@ ExactNumber exact_float(float value) {
   const std::uint32_t biased = (bits >> 23) & 0xFFU;
   const std::uint32_t fraction = bits & 0x7FFFFFU;
   ExactNumber number;
-  number.negative = (bits >> 31) != 0;
+  number.text.negative = (bits >> 31) != 0;
   number.small = biased == 0 ? fraction : fraction | 0x800000U;
-  number.two_power = biased == 0 ? -149 : static_cast<std::int64_t>(biased) - 150;
+  number.text.two_power = biased == 0 ? -149 : static_cast<std::int64_t>(biased) - 150;
   return number;
 }
 
@@ -162,12 +163,13 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
       if (is_zero(number)) {
         continue;
       }
-      if (number.two_power > kPowerLimit || number.two_power < -kPowerLimit ||
-          number.five_power > kPowerLimit || number.five_power < -kPowerLimit) {
+      if (number.text.two_power > kPowerLimit || number.text.two_power < -kPowerLimit ||
+          number.text.five_power > kPowerLimit || number.text.five_power < -kPowerLimit) {
         return false;
       }
-      row_twos[i] = -number.two_power > row_twos[i] ? -number.two_power : row_twos[i];
-      row_fives[i] = -number.five_power > row_fives[i] ? -number.five_power : row_fives[i];
+      row_twos[i] = -number.text.two_power > row_twos[i] ? -number.text.two_power : row_twos[i];
+      row_fives[i] =
+          -number.text.five_power > row_fives[i] ? -number.text.five_power : row_fives[i];
     }
   }
   std::uint64_t bound_bits = 0;
@@ -176,8 +178,9 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     for (int j = 0; j < n; ++j) {
       const ExactNumber& number = a[i][j];
       if (!is_zero(number)) {
-        const std::uint64_t bits = estimated_bits(
-            digit_bits(number), number.two_power + row_twos[i], number.five_power + row_fives[i]);
+        const std::uint64_t bits =
+            estimated_bits(digit_bits(number), number.text.two_power + row_twos[i],
+                           number.text.five_power + row_fives[i]);
         row_bits = bits > row_bits ? bits : row_bits;
       }
     }
@@ -197,8 +200,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     row_scale_[i].multiply_by_power_of_five(static_cast<std::uint64_t>(row_fives[i]));
     for (int j = 0; j < n; ++j) {
       const ExactNumber& number = a[i][j];
-      const std::int64_t two = number.two_power + row_twos[i];
-      const std::int64_t five = number.five_power + row_fives[i];
+      const std::int64_t two = number.text.two_power + row_twos[i];
+      const std::int64_t five = number.text.five_power + row_fives[i];
       std::int64_t small = 0;
       fits_[i][j] = is_zero(number) || fits_in_64_bits(number, two, five, small);
       if (fits_[i][j]) {
@@ -207,17 +210,17 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
         continue;
       }
       BigInteger& entry = m_[i][j];
-      if (number.digits.empty()) {
+      if (number.text.digits.empty()) {
         // In two halves: a BigInteger is set from a signed 64-bit value.
         entry.set(static_cast<std::int64_t>(number.small >> 32));
         entry.multiply_by_power_of_two(32);
         entry += BigInteger(static_cast<std::int64_t>(number.small & 0xFFFFFFFFU));
       } else {
-        entry.set_digits(number.digits, number.base);
+        entry.set_digits(number.text.digits, number.text.base);
       }
       entry.multiply_by_power_of_two(static_cast<std::uint64_t>(two));
       entry.multiply_by_power_of_five(static_cast<std::uint64_t>(five));
-      if (number.negative) {
+      if (number.text.negative) {
         entry.negate();
       }
     }

@@ -5,18 +5,15 @@
 #include <string_view>
 
 #include "big_integer.h"
+#include "float_conversion.h"
 #include "matrix.h"
 
-// A number as typed, exactly: (-1)^negative m 2^two_power 5^five_power,
-// where m is `digits` read in `base` (10 or 16), or `small` where there
-// are no digits.
+// A number as typed, exactly: its text's value, (-1)^negative m
+// 2^two_power 5^five_power, where m is the text's digits read in its base,
+// or `small` where there are no digits (a float's value, or 0).
 struct ExactNumber {
-  std::string_view digits;
-  int base = 10;
+  TextValue text;
   std::uint64_t small = 0;
-  std::int64_t two_power = 0;
-  std::int64_t five_power = 0;
-  bool negative = false;
 };
 
 // Returns the exact value of a finite float.

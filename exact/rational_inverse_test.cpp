@@ -40,10 +40,10 @@ void set_integers(const Integers& m, int decimals, std::vector<std::string>& kee
       keep.push_back(std::to_string(value < 0 ? -value : value));
       ExactNumber& number = entries[i][j];
       number = {};
-      number.digits = keep.back();
-      number.two_power = -decimals;
-      number.five_power = -decimals;
-      number.negative = value < 0;
+      number.text.digits = keep.back();
+      number.text.two_power = -decimals;
+      number.text.five_power = -decimals;
+      number.text.negative = value < 0;
     }
   }
 }
@@ -196,8 +196,8 @@ TEST(ExactInverseTest, TellsSingularFromNearlySingular) {
   // Nearly singular: 1e-30 off.
   set_integers({{1, 2}, {2, 4}}, 0, keep, entries);
   std::string digits = "4" + std::string(29, '0') + "1";
-  entries[1][1].digits = digits;
-  entries[1][1].two_power = entries[1][1].five_power = -30;
+  entries[1][1].text.digits = digits;
+  entries[1][1].text.two_power = entries[1][1].text.five_power = -30;
   EXPECT_EQ(inverse.compute(entries, 2), ExactInverse::Outcome::kInvertible);
   BigInteger numerator;
   BigInteger denominator;
@@ -239,14 +239,14 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
   // Rows: an exponent beyond what can be computed with; numbers too long
   // for the budget at n = 20.
   set_integers({{1, 0}, {0, 1}}, 0, keep, entries);
-  entries[0][0].two_power = entries[0][0].five_power = 99999999;
+  entries[0][0].text.two_power = entries[0][0].text.five_power = 99999999;
   EXPECT_EQ(inverse.compute(entries, 2), ExactInverse::Outcome::kDeclined);
   const std::string long_digits(200, '7');
   for (int i = 0; i < MAX_DIM; ++i) {
     for (int j = 0; j < MAX_DIM; ++j) {
       entries[i][j] = {};
-      entries[i][j].digits = long_digits;
-      entries[i][j].two_power = entries[i][j].five_power = -(i + j);
+      entries[i][j].text.digits = long_digits;
+      entries[i][j].text.two_power = entries[i][j].text.five_power = -(i + j);
     }
   }
   EXPECT_EQ(inverse.compute(entries, MAX_DIM), ExactInverse::Outcome::kDeclined);
