@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "avx2_clone.h"
+#include "exact_sum.h"
 
 // From the right residual R = T X - I of an approximate inverse X:
 // Delta = T^-1 - X satisfies T Delta = -R, so Delta = -T^-1 R = -X R - Delta R.
@@ -190,13 +191,8 @@ void error_row(const Square& x, const Square& residual, const Square& residual_e
   }
 }
 
-// The centre X - Z of one element, exactly, as a sum (Knuth's TwoSum).
-void centre(double x, double z, double& hi, double& lo) {
-  const double sum = x - z;
-  const double back = sum - x;
-  hi = sum;
-  lo = (x - (sum - back)) + (-z - back);
-}
+// The centre X - Z of one element, exactly, as a sum.
+void centre(double x, double z, double& hi, double& lo) { two_sum(x, -z, hi, lo); }
 
 // What the unscaled second-order bound takes of row i, from Z's row and
 // the row of the bound of |X R - Z|: the row's largest bound of |X R| and

@@ -1,6 +1,14 @@
 #ifndef MATINV_MATRIX_EXACT_SUM_H
 #define MATINV_MATRIX_EXACT_SUM_H
 
+// Knuth's TwoSum: sum = fl(a + b), and a + b = sum + error exactly, in
+// round-to-nearest without overflow.
+inline void two_sum(double a, double b, double& sum, double& error) {
+  sum = a + b;
+  const double back = sum - a;
+  error = (a - (sum - back)) + (b - back);
+}
+
 // A sum of doubles kept exactly as a nonoverlapping expansion (Shewchuk,
 // "Adaptive Precision Floating-Point Arithmetic", Grow-Expansion), of at
 // most kTerms terms: its sign is that of its largest nonzero component.
@@ -13,9 +21,8 @@ class ExactSum {
   void add(double term) {
     double carry = term;
     for (int i = 0; i < count_; ++i) {
-      const double sum = carry + components_[i];
-      const double back = sum - carry;
-      components_[i] = (carry - (sum - back)) + (components_[i] - back);
+      double sum = 0.0;
+      two_sum(carry, components_[i], sum, components_[i]);
       carry = sum;
     }
     components_[count_++] = carry;
