@@ -158,3 +158,30 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_number(int i, int j, const
   number = {value, 0};
   return Exactness::kKnown;
 }
+
+bool TypedMatrixRecord::kept_value(int i, int j, TextValueReader& reader, char* room,
+                                   TextValue& value) const {
+  const QuoteSpan& span = quotes_[i][j];
+  if (!span.elided) {
+    return reader.next(room, value);
+  }
+  const char* at = kept_chars_ + span.start + span.head + span.tail;
+  const auto digits = static_cast<unsigned char>(*at++);
+  TextValueTail tail{};
+  std::memcpy(&tail, at + digits, sizeof tail);
+  value = {std::string_view(at, digits),
+           tail.hexadecimal ? 16 : 10,
+           tail.two_power,
+           tail.five_power,
+           tail.negative,
+           tail.complete};
+  return true;
+}
+
+bool TypedMatrixRecord::typed_value(int i, int j,
+                                    char (&room)[ReplyText::kHeadLength + ReplyText::kTailLength],
+                                    TextValue& value) const {
+  const QuoteSpan& span = quotes_[i][j];
+  TextValueReader reader(std::string_view(kept_chars_ + span.start, span.head + span.tail));
+  return is_inexact(i, j) && kept_value(i, j, reader, room, value);
+}

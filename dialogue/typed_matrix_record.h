@@ -38,6 +38,11 @@ class TypedMatrixRecord {
   ReplyText text(int i, int j) const;
   bool beyond_range(int i, int j) const { return held_as_[i][j] == HeldAs::kInfinity; }
   bool stored_as_zero(int i, int j) const { return held_as_[i][j] == HeldAs::kZero; }
+  // Sets `value` to the exact value of element (i, j)'s text, one that
+  // single precision does not hold exactly; its digits are kept in `room`
+  // or by the record. False where there is none.
+  bool typed_value(int i, int j, char (&room)[ReplyText::kHeadLength + ReplyText::kTailLength],
+                   TextValue& value) const;
   // Room for the digits of every element's exact value, where they are
   // read again from its quote.
   using DigitRoom = char[MAX_DIM][MAX_DIM][ReplyText::kHeadLength + ReplyText::kTailLength];
@@ -83,6 +88,10 @@ class TypedMatrixRecord {
     return deviation_.error[i][j] != 0.0 || held_as_[i][j] == HeldAs::kInfinity ||
            held_as_[i][j] == HeldAs::kZero;
   }
+  // The exact value of inexact element (i, j)'s text: its quote read again
+  // by `reader` where it is whole, in turn, its digits into `room`; else
+  // the value kept with it.
+  bool kept_value(int i, int j, TextValueReader& reader, char* room, TextValue& value) const;
   // The exact value of element (i, j), its quote read again by `reader`
   // where it is whole, in turn, its digits into `room`.
   Exactness exact_number(int i, int j, const Matrix& a, TextValueReader& reader,

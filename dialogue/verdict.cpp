@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "decimal_value.h"
 #include "diagnostic_line.h"
 #include "digit_judgement.h"
 #include "digit_notes.h"
@@ -12,6 +11,7 @@
 #include "error_bound.h"
 #include "percent_text.h"
 #include "shortest_float.h"
+#include "text_value.h"
 
 namespace {
 
@@ -24,18 +24,22 @@ DiagnosticLine& operator<<(DiagnosticLine& line, float value) {
 }
 
 // Appends `value` with the fewest significant digits, from nine on, that
-// show it apart from `typed`, the text it was read from, as numbers:
-// "1.00000095" where the text was 1.000001, "1.000000119" where it was
-// 1.000000120, which nine digits would show as the same number.
-DiagnosticLine& append_stored(DiagnosticLine& line, float value, const ReplyText& typed) {
-  char typed_text[ReplyText::kHeadLength + ReplyText::kTailLength];
-  std::copy_n(typed.head, typed.head_length, typed_text);
-  std::copy_n(typed.tail, typed.tail_length, typed_text + typed.head_length);
-  const std::string_view typed_value(typed_text, typed.head_length + typed.tail_length);
+// show it apart from the text of element (i, j), which it was read from,
+// as numbers: "1.00000095" where the text was 1.000001, "1.000000119"
+// where it was 1.000000120, which nine digits would show as the same
+// number.
+DiagnosticLine& append_stored(DiagnosticLine& line, float value, const TypedMatrixRecord& typed,
+                              int i, int j) {
+  char typed_digits[ReplyText::kHeadLength + ReplyText::kTailLength];
+  TextValue typed_value;
+  const bool known = typed.typed_value(i, j, typed_digits, typed_value);
   char text[32] = {};
   for (int digits = 9; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (typed.elided || !same_decimal_value(typed_value, text)) {
+    const int length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    TextValueReader reader(std::string_view(text, static_cast<std::size_t>(length)));
+    char shown_digits[sizeof text];
+    TextValue shown;
+    if (!known || !reader.next(shown_digits, shown) || !same_number(typed_value, shown)) {
       break;
     }
   }
@@ -143,7 +147,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
     // single precision did to the typed numbers.
     element_name(line << ", for A as typed: ", row * n + column, n) << " = ";
     line.escaped(typed.text(row, column));
-    append_stored(line << " is stored as ", a[row][column], typed.text(row, column));
+    append_stored(line << " is stored as ", a[row][column], typed, row, column);
   }
   line << "; ";
   append_condition(line, a, inverse, n) << ")";

@@ -39,4 +39,10 @@ class TextValueReader {
   NumberScanner scanner_;
 };
 
+// Returns whether two complete exact values of texts in the same base are
+// the same number: "1.000000120" and "1.00000012" are, "0.5" and "5e-1"
+// too, and "-0" and "0.000" (the sign of zero is no digit). Values in
+// different bases, or incomplete ones, count as different.
+bool same_number(const TextValue& a, const TextValue& b);
+
 #endif  // MATINV_NUMBER_TEXT_TEXT_VALUE_H

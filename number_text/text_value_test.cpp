@@ -48,4 +48,46 @@ TEST(TextValueTest, ReadsAgainWhatTheScannerReadFirst) {
   EXPECT_FALSE(words.next(digits, value));
 }
 
+// The value of `text`, read as the scanner reads it.
+TextValue value_of(const std::string& text, char* digits) {
+  TextValueReader reader(text);
+  TextValue value;
+  value.complete = reader.next(digits, value) && value.complete;
+  return value;
+}
+
+TEST(TextValueTest, TellsWhetherTwoTextsAreTheSameNumber) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"1.000000120", "1.00000012", true},  // trailing zeros
+      {"1.000000120", "1.000000119", false},
+      {"007.5", "7.5", true},  // leading zeros
+      {"0.5", "5e-1", true},
+      {"1234", "1.234E3", true},
+      {"0.00012", "1.2e-4", true},
+      {".25", "0.25", true},
+      {"-2", "2", false},
+      {"-0", "0.000", true},  // the sign of zero is no digit
+      {"1e5", "100000", true},
+      {"10", "1", false},  // the same digits at another scale
+      {"0x1.8p1", "0x3", true},
+      {"0x10", "0x1", false},
+      {"0x1p0", "1", false},  // another base
+      {"inf", "inf", false},  // no digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+    char a_digits[32];
+    char b_digits[32];
+    const TextValue a = value_of(c.a, a_digits);
+    const TextValue b = value_of(c.b, b_digits);
+    EXPECT_EQ(same_number(a, b), c.same);
+    EXPECT_EQ(same_number(b, a), c.same);
+  }
+}
+
 }  // namespace
