@@ -135,7 +135,7 @@ TEST(ExactInverseTest, ApproximatesQuotientsWithinTheirBound) {
     numerator.multiply_by_power_of_two(static_cast<std::uint64_t>(shift > 0 ? shift : 0));
     denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(shift < 0 ? -shift : 0));
     const long double exact = std::ldexp(1.0L / 3.0L, shift);
-    const long double got = approximate_quotient(numerator, denominator);
+    const auto got = static_cast<long double>(approximate_quotient(numerator, denominator));
     EXPECT_LE(std::fabs(got - exact) / exact, 0x1p-51L) << shift;
   }
 }
