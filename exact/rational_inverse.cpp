@@ -10,9 +10,8 @@ namespace {
 
 // Beyond these the powers alone would be too long to compute with.
 constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
-// The work allowed: word operations of the eliminations and of combining
-// the residues, as estimated below; about 0.1 s here at n = 20.
-constexpr double kWorkBudget = 6e7;
+// The work allowed, in instructions as estimated below: about 0.1 s here.
+constexpr double kWorkBudget = 1e8;
 // Every prime used exceeds 2^kPrimeBits.
 constexpr std::uint64_t kPrimeBits = 30;
 
@@ -189,9 +188,9 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   const std::uint64_t prime_count = bound_bits / kPrimeBits + 2;
   const auto primes = static_cast<double>(prime_count);
   const double size = static_cast<double>(n);
-  // Per prime an elimination of n^3 steps; per prime and value a residue
-  // and a product as long as the modulus so far.
-  if (primes * size * size * size + primes * primes * (size * size + 1) > kWorkBudget) {
+  // Per prime an elimination of n^3 steps of about 12 instructions; per
+  // pair of primes and per value a step of Garner's, about 5.
+  if (12 * primes * size * size * size + 5 * primes * primes * (size * size + 1) > kWorkBudget) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
