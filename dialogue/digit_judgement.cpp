@@ -5,13 +5,11 @@
 #include <limits>
 #include <optional>
 
+#include "directed_rounding.h"
 #include "exact_text.h"
 #include "thousandths.h"
 
 namespace {
-
-constexpr double kUp = 1.0 + 0x1p-40;
-constexpr double kDown = 1.0 - 0x1p-40;
 
 // Returns what an enclosure proves of element (i, j)'s rounding.
 Thousandths cell_of(const InverseEnclosure& enclosure, int i, int j) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "avx2_clone.h"
+#include "directed_rounding.h"
 #include "exact_sum.h"
 
 // From the right residual R = T X - I of an approximate inverse X:
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr double kUp = 1.0 + 0x1p-40;
-constexpr double kDown = 1.0 - 0x1p-40;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kPowerSteps = 8;
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "avx2_clone.h"
+#include "directed_rounding.h"
 
 // The bound is proved from a residual (Rump's a-posteriori bound for an
 // approximate inverse). For the right residual R = T X - I: if ||R|| < 1, T
@@ -46,8 +47,6 @@
 
 namespace {
 
-constexpr double kUp = 1.0 + 0x1p-40;
-constexpr double kDown = 1.0 - 0x1p-40;
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 constexpr double kUnderflowSlack = 0x1p-1000;
 
