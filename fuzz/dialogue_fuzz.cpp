@@ -103,9 +103,14 @@ void check(const Run& run) {
   require(output.find("A[21,") == std::string_view::npos &&
               output.find(",21]") == std::string_view::npos,
           "element beyond A[20,20] asked for");
+  // Each way of saying that no inverse was computed, or that A has none.
   const bool said_no_inverse =
       diagnostics.find("matinv: no inverse of matrix A could be computed") !=
-      std::string_view::npos;
+          std::string_view::npos ||
+      diagnostics.find("matinv: A has no inverse: it is singular as typed") !=
+          std::string_view::npos ||
+      diagnostics.find("matinv: A as typed has an inverse, but single precision cannot") !=
+          std::string_view::npos;
   require(run.status != ExitStatus::kSingular || said_no_inverse, "status 1 without its message");
   require(run.status != ExitStatus::kCompleted || !said_no_inverse,
           "no-inverse message with status 0");
