@@ -182,12 +182,12 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   return found_here;
 }
 
-// Prints the exact inverse of A as typed and A times it, for --exact and
-// --fractions; in a frame of its own, which only they pay for. Returns
-// false, having printed nothing of them, where there is none to print.
-[[gnu::noinline]] bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
-                                           const TypedMatrixRecord& typed,
-                                           DialogueOptions::Inverse style) {
+// write_exact_results, where big integers can be had; in a frame of its
+// own, which only the options pay for.
+[[gnu::noinline]] bool write_available_exact_results(std::FILE* out, std::FILE* err,
+                                                     const Matrix& a, int n,
+                                                     const TypedMatrixRecord& typed,
+                                                     DialogueOptions::Inverse style) {
   ExactReport report(style);
   if (!report.solve(out, err, a, n, typed)) {
     return false;
@@ -197,6 +197,18 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   std::fputs(kCheckBanner, out);
   report.write_check(out);
   return true;
+}
+
+// Prints the exact inverse of A as typed and A times it, for --exact and
+// --fractions. Returns false, having printed nothing of them, where there
+// is none to print.
+bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
+                         const TypedMatrixRecord& typed, DialogueOptions::Inverse style) {
+  if (!BigInteger::available()) {
+    ExactReport::tell_why_not(out, err, {ExactAnswer::Outcome::kUnavailable, -1}, a, n);
+    return false;
+  }
+  return write_available_exact_results(out, err, a, n, typed, style);
 }
 
 // Prints the inverse computed in single precision and A times it, and

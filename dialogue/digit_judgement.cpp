@@ -267,21 +267,22 @@ double exact_relative_error(const Matrix& inverse, int n, const Square& exact_va
 
 namespace {
 
-// Where the enclosures leave something open: the exact inverse, in a frame
-// of its own, which only this rare case pays for.
-[[gnu::noinline]] double settle_exactly(const Matrix& a, const Matrix& inverse, int n,
-                                        const TypedMatrixRecord& typed, DigitFigures& figures,
-                                        double bound) {
-  ExactInverse exact;
-  figures.exact = solve_exactly(a, n, typed, exact);
-  if (figures.exact.outcome != ExactAnswer::Outcome::kInvertible) {
-    return bound;
-  }
-  alignas(64) Square values;
-  judge_exactly(inverse, n, exact, figures, values);
-  const double true_error = exact_relative_error(inverse, n, values);
-  figures.bound_from_exact = true_error < bound;
-  return figures.bound_from_exact ? true_error : bound;
+// Where the enclosures leave something open: the exact inverse decides
+// every element, and bounds the error by the true one.
+double settle_exactly(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
+                      DigitFigures& figures, double bound) {
+  figures.exact = with_exact_inverse([&](ExactInverse& exact) {
+    figures.exact = solve_exactly(a, n, typed, exact);
+    if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
+      alignas(64) Square values;
+      judge_exactly(inverse, n, exact, figures, values);
+      const double true_error = exact_relative_error(inverse, n, values);
+      figures.bound_from_exact = true_error < bound;
+      bound = figures.bound_from_exact ? true_error : bound;
+    }
+    return figures.exact;
+  });
+  return bound;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct ExactAnswer {
     kNotSought,
     kNoExactValue,  // an element is nan, an infinity, or was not read
     kDeclined,      // A's numbers are too long to invert exactly in time
+    kUnavailable,   // the big integers' library could not be loaded
     kSingular,      // det A = 0 exactly: A has no inverse
     kInvertible,
   };
@@ -39,6 +40,18 @@ struct ExactAnswer {
 // has an exact value and the work fits the budget. `a` is A as stored.
 ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
                           ExactInverse& exact);
+
+// Calls `use` with an exact inverse to solve into, in a frame of its own,
+// which only the rare cases that want one pay for; where big integers
+// cannot be had, returns kUnavailable instead.
+template <typename Use>
+[[gnu::noinline]] ExactAnswer with_exact_inverse(Use use) {
+  if (!BigInteger::available()) {
+    return {ExactAnswer::Outcome::kUnavailable, -1};
+  }
+  ExactInverse exact;
+  return use(exact);
+}
 
 // Writes `thousandths` / 1000 with three decimals.
 ThousandthsText thousandths_text(std::int64_t thousandths);

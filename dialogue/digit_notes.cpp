@@ -72,6 +72,9 @@ DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Und
 
 // Why the exact inverse did not decide them, where it was sought.
 DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const ExactAnswer& exact, int n) {
+  if (exact.outcome == ExactAnswer::Outcome::kUnavailable) {
+    return line << "; the exact inverse was not computed, as GMP's library could not be loaded";
+  }
   if (exact.outcome != ExactAnswer::Outcome::kDeclined) {
     return line;
   }

@@ -96,14 +96,22 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
                         const TypedMatrixRecord& typed) {
   n_ = n;
   const ExactAnswer answer = solve_exactly(a, n, typed, exact_);
+  if (answer.outcome == ExactAnswer::Outcome::kInvertible) {
+    return true;
+  }
+  tell_why_not(out, err, answer, a, n);
+  return false;
+}
+
+void ExactReport::tell_why_not(std::FILE* out, std::FILE* err, const ExactAnswer& answer,
+                               const Matrix& a, int n) {
   DiagnosticLine line;
   line << "matinv: ";
   switch (answer.outcome) {
     case ExactAnswer::Outcome::kInvertible:
-      return true;
     case ExactAnswer::Outcome::kSingular:
     case ExactAnswer::Outcome::kNotSought:
-      return false;
+      return;
     case ExactAnswer::Outcome::kNoExactValue: {
       const int i = answer.element / n;
       const int j = answer.element % n;
@@ -113,8 +121,11 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
       break;
     }
     case ExactAnswer::Outcome::kDeclined:
+    case ExactAnswer::Outcome::kUnavailable:
       line << "the exact inverse of A as typed was not computed, as ";
-      if (answer.element >= 0) {
+      if (answer.outcome == ExactAnswer::Outcome::kUnavailable) {
+        line << "GMP's library could not be loaded";
+      } else if (answer.element >= 0) {
         element_name(line, answer.element, n) << " has over 200 significant digits";
       } else {
         line << "it would take too long";
@@ -123,7 +134,6 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
       break;
   }
   write_diagnostic(out, err, line.finish());
-  return false;
 }
 
 void ExactReport::write_inverse(std::FILE* out) {

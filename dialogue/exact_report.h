@@ -23,6 +23,10 @@ class ExactReport {
   // whether there is one to print.
   bool solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
              const TypedMatrixRecord& typed);
+  // Says in one line why there is no exact inverse to print, for what
+  // solve_exactly came to (or kUnavailable); nothing for a singular A.
+  static void tell_why_not(std::FILE* out, std::FILE* err, const ExactAnswer& answer,
+                           const Matrix& a, int n);
   // Writes the rows of the inverse, then those of the check, each element
   // rounded to three decimals with ties to even in the layout "%10.3f ",
   // or, for fractions, as p/q in lowest terms right-aligned to a common

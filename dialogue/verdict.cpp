@@ -199,12 +199,10 @@ void name_element_stored_as_zero(DiagnosticLine& line, const TypedMatrixRecord& 
   }
 }
 
-// Whether A as typed is singular, as the exact inverse tells; in a frame of
-// its own, which only this rare case pays for.
-[[gnu::noinline]] ExactAnswer::Outcome exact_outcome(const Matrix& a, int n,
-                                                     const TypedMatrixRecord& typed) {
-  ExactInverse exact;
-  return solve_exactly(a, n, typed, exact).outcome;
+// Whether A as typed is singular, as the exact inverse tells.
+ExactAnswer::Outcome exact_outcome(const Matrix& a, int n, const TypedMatrixRecord& typed) {
+  return with_exact_inverse([&](ExactInverse& exact) { return solve_exactly(a, n, typed, exact); })
+      .outcome;
 }
 
 }  // namespace

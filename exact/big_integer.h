@@ -12,6 +12,10 @@
 // results. Out of memory ends the program, as both libraries do.
 class BigInteger {
  public:
+  // Whether big integers can be had: over GMP, whether its library could
+  // be loaded. No BigInteger may be made where they cannot.
+  static bool available();
+
   BigInteger();
   explicit BigInteger(std::int64_t value);
   BigInteger(const BigInteger& other);

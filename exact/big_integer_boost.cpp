@@ -25,6 +25,8 @@ struct BigInteger::Value {
   cpp_int z;
 };
 
+bool BigInteger::available() { return true; }  // in the program itself
+
 BigInteger::Value& BigInteger::value() {
   static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger));
   return *std::launder(reinterpret_cast<Value*>(storage_));

@@ -1,4 +1,7 @@
-// BigInteger over GMP's mpz functions.
+// BigInteger over GMP's mpz functions, taken from its shared library when
+// the first exact inverse is wanted: linked in, it would cost every run
+// its loading, and most runs never need it.
+#include <dlfcn.h>
 #include <gmp.h>
 
 #include <new>
@@ -6,9 +9,88 @@
 
 #include "big_integer.h"
 
+namespace {
+
+// The mpz functions used, by their names in the library.
+struct Gmp {
+  decltype(&__gmpz_init) init;
+  decltype(&__gmpz_init_set) init_set;
+  decltype(&__gmpz_clear) clear;
+  decltype(&__gmpz_swap) swap;
+  decltype(&__gmpz_set) set;
+  decltype(&__gmpz_set_si) set_si;
+  decltype(&__gmpz_realloc2) realloc2;
+  decltype(&__gmpz_add) add;
+  decltype(&__gmpz_sub) sub;
+  decltype(&__gmpz_mul) mul;
+  decltype(&__gmpz_add_ui) add_ui;
+  decltype(&__gmpz_mul_ui) mul_ui;
+  decltype(&__gmpz_addmul) addmul;
+  decltype(&__gmpz_addmul_ui) addmul_ui;
+  decltype(&__gmpz_mul_2exp) mul_2exp;
+  decltype(&__gmpz_ui_pow_ui) ui_pow_ui;
+  decltype(&__gmpz_fdiv_qr) fdiv_qr;
+  decltype(&__gmpz_fdiv_ui) fdiv_ui;
+  decltype(&__gmpz_divexact) divexact;
+  decltype(&__gmpz_gcd) gcd;
+  decltype(&__gmpz_cmp) cmp;
+  decltype(&__gmpz_sizeinbase) sizeinbase;
+  decltype(&__gmpz_get_d_2exp) get_d_2exp;
+  decltype(&__gmpz_get_str) get_str;
+};
+
+// Sets `function` to the library's `name`; false where it has none.
+template <typename Function>
+bool take(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Opens the library and takes its functions; false where it cannot.
+bool load(Gmp& gmp) {
+  void* library = dlopen("libgmp.so.10", RTLD_LAZY | RTLD_LOCAL);
+  return library != nullptr && take(library, "__gmpz_init", gmp.init) &&
+         take(library, "__gmpz_init_set", gmp.init_set) &&
+         take(library, "__gmpz_clear", gmp.clear) && take(library, "__gmpz_swap", gmp.swap) &&
+         take(library, "__gmpz_set", gmp.set) && take(library, "__gmpz_set_si", gmp.set_si) &&
+         take(library, "__gmpz_realloc2", gmp.realloc2) && take(library, "__gmpz_add", gmp.add) &&
+         take(library, "__gmpz_sub", gmp.sub) && take(library, "__gmpz_mul", gmp.mul) &&
+         take(library, "__gmpz_add_ui", gmp.add_ui) && take(library, "__gmpz_mul_ui", gmp.mul_ui) &&
+         take(library, "__gmpz_addmul", gmp.addmul) &&
+         take(library, "__gmpz_addmul_ui", gmp.addmul_ui) &&
+         take(library, "__gmpz_mul_2exp", gmp.mul_2exp) &&
+         take(library, "__gmpz_ui_pow_ui", gmp.ui_pow_ui) &&
+         take(library, "__gmpz_fdiv_qr", gmp.fdiv_qr) &&
+         take(library, "__gmpz_fdiv_ui", gmp.fdiv_ui) &&
+         take(library, "__gmpz_divexact", gmp.divexact) && take(library, "__gmpz_gcd", gmp.gcd) &&
+         take(library, "__gmpz_cmp", gmp.cmp) &&
+         take(library, "__gmpz_sizeinbase", gmp.sizeinbase) &&
+         take(library, "__gmpz_get_d_2exp", gmp.get_d_2exp) &&
+         take(library, "__gmpz_get_str", gmp.get_str);
+}
+
+// Loads the library once; null where it cannot be had. The program runs
+// one thread, and plain statics need no guard, which would link the
+// exception machinery in.
+const Gmp* loaded() {
+  constinit static Gmp gmp = {};
+  constinit static int state = 0;  // 0 not tried, 1 loaded, -1 not to be had
+  if (state == 0) {
+    state = load(gmp) ? 1 : -1;
+  }
+  return state > 0 ? &gmp : nullptr;
+}
+
+// The library, which available() has found.
+const Gmp& gmp() { return *loaded(); }
+
+}  // namespace
+
 struct BigInteger::Value {
   mpz_t z;
 };
+
+bool BigInteger::available() { return loaded() != nullptr; }
 
 BigInteger::Value& BigInteger::value() {
   static_assert(sizeof(Value) <= sizeof storage_ && alignof(Value) <= alignof(BigInteger));
@@ -18,85 +100,84 @@ const BigInteger::Value& BigInteger::value() const {
   return *std::launder(reinterpret_cast<const Value*>(storage_));
 }
 
-BigInteger::BigInteger() { mpz_init((::new (storage_) Value())->z); }
+BigInteger::BigInteger() { gmp().init((::new (storage_) Value())->z); }
 BigInteger::BigInteger(std::int64_t value) : BigInteger() { set(value); }
 BigInteger::BigInteger(const BigInteger& other) {
-  mpz_init_set((::new (storage_) Value())->z, other.value().z);
+  gmp().init_set((::new (storage_) Value())->z, other.value().z);
 }
 BigInteger::BigInteger(BigInteger&& other) noexcept : BigInteger() {
-  mpz_swap(value().z, other.value().z);
+  gmp().swap(value().z, other.value().z);
 }
 BigInteger& BigInteger::operator=(const BigInteger& other) {
   if (this != &other) {
-    mpz_set(value().z, other.value().z);
+    gmp().set(value().z, other.value().z);
   }
   return *this;
 }
 BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
-  mpz_swap(value().z, other.value().z);
+  gmp().swap(value().z, other.value().z);
   return *this;
 }
-BigInteger::~BigInteger() { mpz_clear(value().z); }
+BigInteger::~BigInteger() { gmp().clear(value().z); }
 
 void BigInteger::set(std::int64_t value_to_set) {
   if constexpr (sizeof(long) == sizeof(std::int64_t)) {
-    mpz_set_si(value().z, static_cast<long>(value_to_set));
+    gmp().set_si(value().z, static_cast<long>(value_to_set));
     return;
   }
   // mpz's own setters take a long, which is 32 bits on some systems.
   const bool negative = value_to_set < 0;
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value_to_set)
                                            : static_cast<std::uint64_t>(value_to_set);
-  mpz_set_ui(value().z, static_cast<unsigned long>(magnitude >> 32));
-  mpz_mul_2exp(value().z, value().z, 32);
-  mpz_add_ui(value().z, value().z, static_cast<unsigned long>(magnitude & 0xFFFFFFFFU));
+  gmp().set_si(value().z, static_cast<long>(magnitude >> 32));
+  gmp().mul_2exp(value().z, value().z, 32);
+  gmp().add_ui(value().z, value().z, static_cast<unsigned long>(magnitude & 0xFFFFFFFFU));
   if (negative) {
-    mpz_neg(value().z, value().z);
+    negate();
   }
 }
 
 void BigInteger::reserve(std::uint64_t bits) {
-  mpz_realloc2(value().z, static_cast<mp_bitcnt_t>(bits));
+  gmp().realloc2(value().z, static_cast<mp_bitcnt_t>(bits));
 }
 
 void BigInteger::set_digits(std::string_view digits, int base) {
-  mpz_set_ui(value().z, 0);
+  gmp().set_si(value().z, 0);
   for (const char c : digits) {
     const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
-    mpz_mul_ui(value().z, value().z, static_cast<unsigned long>(base));
-    mpz_add_ui(value().z, value().z, static_cast<unsigned long>(digit));
+    gmp().mul_ui(value().z, value().z, static_cast<unsigned long>(base));
+    gmp().add_ui(value().z, value().z, static_cast<unsigned long>(digit));
   }
 }
 
 BigInteger& BigInteger::operator+=(const BigInteger& other) {
-  mpz_add(value().z, value().z, other.value().z);
+  gmp().add(value().z, value().z, other.value().z);
   return *this;
 }
 BigInteger& BigInteger::operator-=(const BigInteger& other) {
-  mpz_sub(value().z, value().z, other.value().z);
+  gmp().sub(value().z, value().z, other.value().z);
   return *this;
 }
 BigInteger& BigInteger::operator*=(const BigInteger& other) {
-  mpz_mul(value().z, value().z, other.value().z);
+  gmp().mul(value().z, value().z, other.value().z);
   return *this;
 }
 BigInteger& BigInteger::operator+=(std::uint32_t term) {
-  mpz_add_ui(value().z, value().z, term);
+  gmp().add_ui(value().z, value().z, term);
   return *this;
 }
 BigInteger& BigInteger::operator*=(std::uint32_t factor) {
-  mpz_mul_ui(value().z, value().z, factor);
+  gmp().mul_ui(value().z, value().z, factor);
   return *this;
 }
 void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
   if constexpr (sizeof(unsigned long) == sizeof(std::uint64_t)) {
-    mpz_mul_ui(value().z, value().z, static_cast<unsigned long>(factor));
-    mpz_add_ui(value().z, value().z, static_cast<unsigned long>(term));
+    gmp().mul_ui(value().z, value().z, static_cast<unsigned long>(factor));
+    gmp().add_ui(value().z, value().z, static_cast<unsigned long>(term));
     return;
   }
   // An unsigned long of 32 bits: each in two halves.
-  const BigInteger high_factor(static_cast<std::int64_t>(factor >> 32));
-  BigInteger whole_factor = high_factor;
+  BigInteger whole_factor(static_cast<std::int64_t>(factor >> 32));
   whole_factor.multiply_by_power_of_two(32);
   whole_factor += static_cast<std::uint32_t>(factor);
   *this *= whole_factor;
@@ -106,54 +187,54 @@ void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
   *this += whole_term;
 }
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) {
-  mpz_addmul_ui(value().z, a.value().z, b);
+  gmp().addmul_ui(value().z, a.value().z, b);
 }
 void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {
-  mpz_addmul(value().z, a.value().z, b.value().z);
+  gmp().addmul(value().z, a.value().z, b.value().z);
 }
 void BigInteger::multiply_by_power_of_two(std::uint64_t power) {
-  mpz_mul_2exp(value().z, value().z, static_cast<mp_bitcnt_t>(power));
+  gmp().mul_2exp(value().z, value().z, static_cast<mp_bitcnt_t>(power));
 }
 void BigInteger::multiply_by_power_of_five(std::uint64_t power) {
-  mpz_t five_power;
-  mpz_init(five_power);
-  mpz_ui_pow_ui(five_power, 5, static_cast<unsigned long>(power));
-  mpz_mul(value().z, value().z, five_power);
-  mpz_clear(five_power);
+  BigInteger five_power;
+  gmp().ui_pow_ui(five_power.value().z, 5, static_cast<unsigned long>(power));
+  *this *= five_power;
 }
-void BigInteger::negate() { mpz_neg(value().z, value().z); }
+// mpz_neg is inline in gmp.h, over mpz_set: the size's sign is the value's.
+void BigInteger::negate() { value().z->_mp_size = -value().z->_mp_size; }
 
 void BigInteger::divide_floor(const BigInteger& numerator, const BigInteger& denominator,
                               BigInteger& quotient, BigInteger& remainder) {
-  mpz_fdiv_qr(quotient.value().z, remainder.value().z, numerator.value().z, denominator.value().z);
+  gmp().fdiv_qr(quotient.value().z, remainder.value().z, numerator.value().z,
+                denominator.value().z);
 }
 void BigInteger::divide_exactly(const BigInteger& divisor) {
-  mpz_divexact(value().z, value().z, divisor.value().z);
+  gmp().divexact(value().z, value().z, divisor.value().z);
 }
 BigInteger BigInteger::gcd(const BigInteger& a, const BigInteger& b) {
   BigInteger result;
-  mpz_gcd(result.value().z, a.value().z, b.value().z);
+  gmp().gcd(result.value().z, a.value().z, b.value().z);
   return result;
 }
 
 std::uint32_t BigInteger::residue(std::uint32_t modulus) const {
-  return static_cast<std::uint32_t>(mpz_fdiv_ui(value().z, modulus));
+  return static_cast<std::uint32_t>(gmp().fdiv_ui(value().z, modulus));
 }
 int BigInteger::sign() const { return mpz_sgn(value().z); }
 bool BigInteger::is_odd() const { return mpz_odd_p(value().z) != 0; }
 std::uint64_t BigInteger::bit_length() const {
-  return sign() == 0 ? 0 : static_cast<std::uint64_t>(mpz_sizeinbase(value().z, 2));
+  return sign() == 0 ? 0 : static_cast<std::uint64_t>(gmp().sizeinbase(value().z, 2));
 }
 double BigInteger::mantissa(std::int64_t& exponent) const {
   long power = 0;
-  const double m = mpz_get_d_2exp(&power, value().z);  // truncated
+  const double m = gmp().get_d_2exp(&power, value().z);  // truncated
   exponent = power;
   return m < 0.0 ? -m : m;
 }
 
-std::size_t BigInteger::decimal_length_bound() const { return mpz_sizeinbase(value().z, 10) + 2; }
+std::size_t BigInteger::decimal_length_bound() const { return gmp().sizeinbase(value().z, 10) + 2; }
 std::size_t BigInteger::write_decimal(char* out) const {
-  mpz_get_str(out, 10, value().z);
+  gmp().get_str(out, 10, value().z);
   std::size_t length = 0;
   while (out[length] != '\0') {
     ++length;
@@ -162,6 +243,6 @@ std::size_t BigInteger::write_decimal(char* out) const {
 }
 
 int compare(const BigInteger& a, const BigInteger& b) {
-  const int order = mpz_cmp(a.value().z, b.value().z);
+  const int order = gmp().cmp(a.value().z, b.value().z);
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }

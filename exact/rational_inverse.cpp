@@ -12,8 +12,16 @@ namespace {
 constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
 // The work allowed, in instructions as estimated below: about 0.1 s here.
 constexpr double kWorkBudget = 1e8;
-// Every prime used exceeds 2^kPrimeBits.
-constexpr std::uint64_t kPrimeBits = 30;
+// Every prime used exceeds 2^30.99, kLowestPrime: so k of them make a
+// product above 2^(30.99 k). The budget allows far fewer primes than lie
+// between it and 2^31.
+constexpr std::uint32_t kLowestPrime = 2132645000;  // > 2^30.99
+constexpr std::uint64_t kPrimeCentibits = 3099;
+
+// The number of primes whose product exceeds 2^bits.
+std::uint64_t primes_for(std::uint64_t bits) {
+  return (bits * 100 + kPrimeCentibits) / kPrimeCentibits;
+}
 
 // An upper bound of the bits of |m| 2^two 5^five, m of `digit_bits` bits.
 std::uint64_t estimated_bits(std::uint64_t digit_bits, std::int64_t two, std::int64_t five) {
@@ -185,7 +193,7 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     }
     bound_bits += row_bits + half_log_bits(n);
   }
-  const std::uint64_t prime_count = bound_bits / kPrimeBits + 2;
+  const std::uint64_t prime_count = primes_for(bound_bits + 1);
   const auto primes = static_cast<double>(prime_count);
   const double size = static_cast<double>(n);
   // Per prime an elimination of n^3 steps of about 12 instructions; per
@@ -245,7 +253,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   const int n = n_;
   // Values in (-2^bound_bits, 2^bound_bits) are told apart modulo a product
   // above 2^(bound_bits + 1).
-  const std::uint64_t needed = (bound_bits + 1) / kPrimeBits + 1;
+  const std::uint64_t needed = primes_for(bound_bits + 1);
   const std::size_t values = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) + 1;
   // Each value's digits in the mixed radix of the primes (Garner):
   // x = a_0 + p_0 (a_1 + p_1 (a_2 + ...)); the determinant's are last.
@@ -256,6 +264,9 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   std::uint32_t prime = std::uint32_t{1} << 31;
   while (good < needed) {
     prime = prime_below(prime);
+    if (prime < kLowestPrime) {
+      return Outcome::kDeclined;  // beyond any budget
+    }
     ResidueSquare residues;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {

@@ -25,6 +25,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GMP's library is opened at run time, where an exact inverse is wanted,
+# so the program's links do not name it.
+if(MATINV_BIG_INTEGERS_FROM_GMP)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgmp10")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a few whole dialogues of the program under valgrind's memcheck: any
 # invalid access, use of an uninitialised value or leak fails the test, but
-# for the C++ runtime's own pool that memcheck.supp names.
+# for the C++ runtime's own pool and the loader's records, which memcheck.supp
+# names.
 # Exits 77, which CTest counts as skipped, where valgrind cannot run the build.
 # Usage: memcheck_test.sh path/to/matinv
 set -uo pipefail
