@@ -1,6 +1,9 @@
 #include "exact_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "diagnostic_line.h"
 #include "exact_text.h"
@@ -9,65 +12,70 @@ namespace {
 
 constexpr std::size_t kFieldWidth = 10;
 
-// A fraction in lowest terms, written "p/q", or "p" where q is 1.
+// The text of a fraction in lowest terms, "p/q", or "p" where q is 1, in
+// storage of its own.
 class FractionText {
  public:
-  FractionText(BigInteger numerator, BigInteger denominator) {
+  FractionText() = default;
+  FractionText(const FractionText&) = delete;
+  FractionText& operator=(const FractionText&) = delete;
+  ~FractionText() { std::free(text_); }
+
+  // Sets the text of numerator / denominator (denominator > 0).
+  void set(BigInteger numerator, BigInteger denominator) {
     const BigInteger divisor = BigInteger::gcd(numerator, denominator);
     if (divisor.sign() != 0) {
       numerator.divide_exactly(divisor);
       denominator.divide_exactly(divisor);
     }
-    numerator_ = std::move(numerator);
-    denominator_ = std::move(denominator);
-  }
-
-  std::size_t length() const {
-    const DecimalText numerator(numerator_);
-    if (denominator_ == BigInteger(1)) {
-      return numerator.view().size();
+    const bool whole = denominator == BigInteger(1);
+    const DecimalText top(numerator);
+    const std::size_t bottom_room = whole ? 0 : denominator.decimal_length_bound() + 1;
+    text_ = static_cast<char*>(std::malloc(top.view().size() + bottom_room + 1));
+    if (text_ == nullptr) {
+      std::abort();  // out of memory, as the big integers themselves would end
     }
-    return numerator.view().size() + 1 + DecimalText(denominator_).view().size();
+    length_ =
+        static_cast<std::size_t>(std::copy(top.view().begin(), top.view().end(), text_) - text_);
+    if (!whole) {
+      text_[length_++] = '/';
+      length_ += denominator.write_decimal(text_ + length_);
+    }
   }
 
+  std::size_t length() const { return length_; }
+
+  // Writes the text on `out`, right-aligned in a field of at least `width`.
   void write_field(std::FILE* out, std::size_t width) const {
-    for (std::size_t k = length(); k < width; ++k) {
+    for (std::size_t k = length_; k < width; ++k) {
       std::fputc(' ', out);
     }
-    const DecimalText numerator(numerator_);
-    std::fwrite(numerator.view().data(), 1, numerator.view().size(), out);
-    if (!(denominator_ == BigInteger(1))) {
-      const DecimalText denominator(denominator_);
-      std::fputc('/', out);
-      std::fwrite(denominator.view().data(), 1, denominator.view().size(), out);
-    }
+    std::fwrite(text_, 1, length_, out);
   }
 
  private:
-  BigInteger numerator_;
-  BigInteger denominator_;
+  char* text_ = nullptr;
+  std::size_t length_ = 0;
 };
 
 // Writes the n x n fractions that `element` gives (numerator, denominator),
 // right-aligned to their common width, at least kFieldWidth.
 template <typename Element>
 void write_fractions(std::FILE* out, int n, Element element) {
+  FractionText texts[MAX_DIM][MAX_DIM];
   std::size_t width = kFieldWidth;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       BigInteger numerator;
       BigInteger denominator;
       element(i, j, numerator, denominator);
-      const std::size_t length = FractionText(numerator, denominator).length();
-      width = length > width ? length : width;
+      texts[i][j].set(std::move(numerator), std::move(denominator));
+      width = texts[i][j].length() > width ? texts[i][j].length() : width;
     }
   }
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      BigInteger numerator;
-      BigInteger denominator;
-      element(i, j, numerator, denominator);
-      FractionText(numerator, denominator).write_field(out, width);
+      texts[i][j].write_field(out, width);
       std::fputc(' ', out);
     }
     std::fputc('\n', out);

@@ -134,23 +134,9 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_number(int i, int j, const
     number = exact_float(a[i][j]);
     return Exactness::kKnown;
   }
-  const QuoteSpan& span = quotes_[i][j];
   TextValue value;
-  if (!span.elided) {
-    if (!reader.next(room, value)) {
-      return Exactness::kNone;
-    }
-  } else {
-    const char* at = kept_chars_ + span.start + span.head + span.tail;
-    const auto digits = static_cast<unsigned char>(*at++);
-    TextValueTail tail{};
-    std::memcpy(&tail, at + digits, sizeof tail);
-    value = {std::string_view(at, digits),
-             tail.hexadecimal ? 16 : 10,
-             tail.two_power,
-             tail.five_power,
-             tail.negative,
-             tail.complete};
+  if (!kept_value(i, j, reader, room, value)) {
+    return Exactness::kNone;
   }
   if (!value.complete) {
     return Exactness::kTooLong;
