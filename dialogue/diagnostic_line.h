@@ -141,4 +141,13 @@ inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
   return index < 0 ? line << "the dimension" : element_name(line, index, n);
 }
 
+// Appends a hint where a reply that is not a number holds a comma, as a
+// decimal comma ("4,5") is typed where a point is read.
+inline DiagnosticLine& hint_at_decimal_comma(DiagnosticLine& line, const ReplyText& text) {
+  const std::string_view head(text.head, text.head_length);
+  const std::string_view tail(text.tail, text.tail_length);
+  const bool comma = head.find(',') != std::string_view::npos || tail.find(',') != std::string_view::npos;
+  return line << (comma ? " (the decimal separator is a point, as in 4.5)" : "");
+}
+
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

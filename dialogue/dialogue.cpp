@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "diagnostic_line.h"
@@ -29,16 +30,39 @@ constexpr const char* kCheckBanner =
     "Multiplication of matrix A and inverse matrix of A is :\n";
 constexpr const char* kClosingLine = "###### end of inverse matrix ######";
 
-// Drops what is left of the line of a reply that the scanner's last read
-// failed on, up to its line feed or the end. A broken word may have taken
-// the line feed already.
-void drop_rest_of_line(NumberScanner& input) {
+// Whether `c` ends a typed line: LF, or CR, which a terminal in raw mode
+// sends for Enter.
+bool ends_typed_line(int c) { return c == '\n' || c == '\r'; }
+
+// Drops what has been typed of the line of a reply that is asked again, up
+// to its line end. Only what the terminal has handed over: a line ended by
+// Ctrl-D in its middle has no line end, and the next line is the next reply.
+// A broken word may have taken the line end already.
+void drop_typed_rest_of_line(NumberScanner& input) {
   ByteReader& reader = input.reader();
-  if (input.last_reply_place().took_space && reader.behind(1) == '\n') {
+  if (input.last_reply_place().took_space && ends_typed_line(reader.behind(1))) {
     return;
   }
-  for (int c = reader.next(); c != '\n' && c != EOF; c = reader.next()) {
+  while (const std::optional<unsigned char> c = reader.peek_now()) {
+    (void)reader.next();
+    if (ends_typed_line(*c)) {
+      return;
+    }
   }
+}
+
+// Writes a line that asks for a reply again. The terminal's cursor stands
+// after the prompt where nothing has arrived since it was written (the
+// reply was typed on the line before it), or after text typed without its
+// Enter: the line feed first puts the message on a line of its own.
+void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
+                     std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+  const ByteReader& reader = input.reader();
+  if (reader.arrivals() == arrivals_at_prompt || !reader.last_arrival_ends_line()) {
+    std::fputc('\n', out);
+  }
+  line << "; type it again";
+  write_diagnostic(out, err, line.finish());
 }
 
 // At a terminal, where a person types, a reply that stored nothing is asked
@@ -46,16 +70,40 @@ void drop_rest_of_line(NumberScanner& input) {
 // the element `index` (in row order) of an n x n matrix, or the dimension
 // where `index` is kDimensionIndex. Returns whether to ask again.
 constexpr int kDimensionIndex = -1;
-bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n, std::FILE* out,
-                        std::FILE* err) {
+bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
+                        std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
   if (reply != Reply::kNotANumber || !input.reader().typed_at_a_terminal()) {
     return false;
   }
   DiagnosticLine line;
   reply_name(line << "matinv: ", index, n) << ": \"";
-  line.escaped(reply_quote(input)) << "\" is not a number; type it again";
-  drop_rest_of_line(input);
-  write_diagnostic(out, err, line.finish());
+  const ReplyText quote = reply_quote(input);
+  line.escaped(quote) << "\" is not a number";
+  hint_at_decimal_comma(line, quote);
+  drop_typed_rest_of_line(input);
+  write_ask_again(line, input, arrivals_at_prompt, out, err);
+  return true;
+}
+
+// At a terminal, a dimension stored but out of range is asked for again,
+// and the rest of its line dropped. Returns whether to ask again.
+bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n,
+                            std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+  if (!input.reader().typed_at_a_terminal() || !stored_a_number(reply) ||
+      (n >= 1 && n <= MAX_DIM)) {
+    return false;
+  }
+  // Quoted as typed: the value read saturates at the range of int.
+  DiagnosticLine line;
+  line << "matinv: dimension ";
+  line.escaped(taken_quote(input));
+  if (n > MAX_DIM) {
+    line << " is too large; the largest is " << MAX_DIM;
+  } else {
+    line << " is too small; the smallest is 1";
+  }
+  drop_typed_rest_of_line(input);
+  write_ask_again(line, input, arrivals_at_prompt, out, err);
   return true;
 }
 
@@ -64,20 +112,19 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n, std
 int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
   for (;;) {
     std::fputs(kDimensionPrompt, out);
+    const std::size_t arrivals_at_prompt = input.reader().arrivals();
     int n = 0;
     const Reply reply = input.read_int(n);
-    if (slip_to_type_again(input, reply, kDimensionIndex, 0, out, err)) {
+    if (slip_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
+        dimension_to_ask_again(input, reply, n, arrivals_at_prompt, out, err)) {
       continue;
     }
+    // From a file or a pipe, one too large is read again from the numbers
+    // after it; the problem noted says so.
     problem.note_dimension(input, reply, n);
     if (n <= MAX_DIM) {
       return n;
     }
-    // Quoted as typed: the value read saturates at the range of int.
-    DiagnosticLine line;
-    line << "matinv: dimension ";
-    line.escaped(taken_quote(input)) << " is too large; the largest is " << MAX_DIM;
-    write_diagnostic(out, err, line.finish());
   }
 }
 
@@ -121,11 +168,12 @@ void read_elements(NumberScanner& input, std::FILE* out, std::FILE* err, Matrix&
     Reply reply = Reply::kNumber;
     for (;;) {
       write_element_prompt(out, i + 1, j + 1);
+      const std::size_t arrivals_at_prompt = input.reader().arrivals();
       if (index > 0) {
         (void)note_unsettled(input, index - 1, a[(index - 1) / n][(index - 1) % n], problem);
       }
       reply = input.read_float(a[i][j]);
-      if (!slip_to_type_again(input, reply, index, n, out, err)) {
+      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
         break;
       }
       problem.note_asked_again();
@@ -213,11 +261,12 @@ bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
 
 // Prints the inverse computed in single precision and A times it, and
 // judges them; or says why there is none. Returns the status they give.
+// `as_read`: a reply was not cleanly a number.
 ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix& work, int n,
-                         const TypedMatrixRecord& typed) {
+                         const TypedMatrixRecord& typed, bool as_read) {
   Matrix inverse{};
   if (!inverse_matrix(work, inverse, n)) {
-    tell_no_inverse(out, err, a, typed, n);
+    tell_no_inverse(out, err, a, typed, n, as_read);
     return ExitStatus::kSingular;
   }
   Matrix check{};
@@ -226,7 +275,7 @@ ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix
   write_matrix(out, inverse, n);
   std::fputs(kCheckBanner, out);
   write_matrix(out, check, n);
-  return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed);
+  return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed, as_read);
 }
 
 }  // namespace
@@ -261,7 +310,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
   const bool exact_written = options.inverse != DialogueOptions::Inverse::kSinglePrecision &&
                              write_exact_results(out, err, a, n, typed, options.inverse);
   if (!exact_written) {
-    const ExitStatus results = write_results(out, err, a, work, n, typed);
+    const ExitStatus results = write_results(out, err, a, work, n, typed, problem.found());
     status = status == ExitStatus::kCompleted ? results : status;
   }
 

@@ -37,9 +37,9 @@ Outcome run(const std::string& input, const DialogueOptions& options = {}) {
 
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
 const std::string kClosingLine = "###### end of inverse matrix ######";
-const std::string kNoInverse =
-    "matinv: no inverse of matrix A could be computed: elimination in single precision found no "
-    "nonzero pivot\n";
+const std::string kNoInverseAsRead =
+    "matinv: A as read, with 0 for each reply that was not a number, has no inverse: it is "
+    "singular, or too near singular for single precision (elimination found no nonzero pivot)\n";
 const std::string kSingular =
     "matinv: A has no inverse: it is singular as typed (its determinant is exactly 0)\n";
 
@@ -202,7 +202,7 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
 }
 
 TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
-  const std::string singular = kNoInverse;
+  const std::string singular = kNoInverseAsRead;
   struct Case {
     std::string name;
     std::string input;
@@ -212,10 +212,12 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
   const std::vector<Case> cases = {
       // The reply stops at the comma; ",5" goes to the closing wait.
       {"decimal comma, last element", "2\n4 7\n2 6,5\n", "2\n4 7\n2 6\n",
-       "matinv: A[2,2]: \"6,5\" is not a number; took 6\n"},
+       "matinv: A[2,2]: \"6,5\" is not a number (the decimal separator is a point, as in 4.5); "
+       "took 6\n"},
       // ",5" answers no prompt, so every later element stays 0.
       {"decimal comma, first element", "2\n1,5 2\n3 4\n", "2\n1 0\n0 0\n",
-       "matinv: A[1,1]: \"1,5\" is not a number; took 1, and the elements after it are 0\n" +
+       "matinv: A[1,1]: \"1,5\" is not a number (the decimal separator is a point, as in 4.5); "
+       "took 1, and the elements after it are 0\n" +
            singular},
       {"input ending early", "2\n4 7\n2\n", "2\n4 7\n2 0\n",
        "matinv: A[2,2]: the input ended before a reply; A[2,2] is 0\n"},
@@ -270,24 +272,22 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       // "took" gives the value stored.
       {"number beyond float", "1\n" + std::string(1000000, '9') + ",5\n", "1\ninf\n",
        "matinv: A[1,1]: \"" + std::string(16, '9') +
-           "...999999,5\" is not a number; took inf\n"
+           "...999999,5\" is not a number (the decimal separator is a point, as in 4.5); took inf\n"
            "matinv: A[1,1]: " +
            std::string(16, '9') + "..." + std::string(8, '9') +
            " is beyond single precision (largest 3.4e+38) and is stored as inf\n"
            "matinv: warning: the results contain values that are not finite numbers\n"},
       // The rest of a dimension answers the question asked after it.
       {"refused dimension with a letter", "25x\n", "25\n0\n",
-       "matinv: dimension 25 is too large; the largest is 20\n"
        "matinv: the dimension: \"25x\" is not a whole number; took 25, which is too large; "
-       "the rest was taken as the next reply, and there are no elements\n"},
+       "the rest of the reply is no dimension, so there are no elements\n"},
       {"refused dimension with a decimal comma", "25,5\n", "25\n0\n",
-       "matinv: dimension 25 is too large; the largest is 20\n"
-       "matinv: the dimension: \"25,5\" is not a whole number; took 25, which is too large; "
-       "the rest was taken as the next reply, and there are no elements\n"},
+       "matinv: the dimension: \"25,5\" is not a whole number (the decimal separator is a point, "
+       "as in 4.5); took 25, which is "
+       "too large; the rest of the reply is no dimension, so there are no elements\n"},
       {"refused dimension whose rest is one", "25+1 5\n", "25\n1\n5\n",
-       "matinv: dimension 25 is too large; the largest is 20\n"
        "matinv: the dimension: \"25+1\" is not a whole number; took 25, which is too large; "
-       "the rest was taken as the next reply, so the dimension is 1\n"},
+       "the rest of the reply was taken as the dimension, 1\n"},
       // "." answers A[1,1] and stores nothing, so every reply moves on one.
       {"point after the dimension", "2.\n4 7\n2 6\n", "2\n0 4 7 2\n",
        "matinv: the dimension: \"2.\" is not a whole number; took 2, the rest left A[1,1] at "
@@ -345,12 +345,12 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
            singular},
       // Quoted as typed, not as the saturated value.
       {"dimension beyond int", "4294967298\n", "4294967298\n",
-       "matinv: dimension 4294967298 is too large; the largest is 20\n"
-       "matinv: the dimension: the input ended before a reply; there are no elements\n"},
+       "matinv: the dimension: 4294967298 is too large (the largest is 20); no number followed "
+       "it, so there are no elements\n"},
       // A refused dimension is asked for again; that reply is judged.
       {"bad reply after a refusal", "21\nabc\n", "21\n0\n",
-       "matinv: dimension 21 is too large; the largest is 20\n"
-       "matinv: the dimension: \"abc\" is not a number; there are no elements\n"},
+       "matinv: the dimension: 21 is too large (the largest is 20); no number followed it, so "
+       "there are no elements\n"},
       // The warning about the results still follows.
       {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
        "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
@@ -395,22 +395,22 @@ TEST(DialogueTest, ReportsAnInputThatCannotBeRead) {
   }
 }
 
-TEST(DialogueTest, AsksAgainForADimensionAboveTheLimit) {
+TEST(DialogueTest, ReadsTheDimensionAgainAfterOneAboveTheLimit) {
+  // From a file or a pipe the next number is the dimension: the dialogue
+  // goes on, but with a matrix the input may not have meant.
   const Outcome outcome = run("25\n21\n1\n5\n");
   EXPECT_EQ(outcome.out, kDimensionPrompt + kDimensionPrompt +
                              transcript(1, {"     5.000 "}, {"     0.200 "}, {"     1.000 "}));
   EXPECT_EQ(outcome.err,
-            "matinv: dimension 25 is too large; the largest is 20\n"
-            "matinv: dimension 21 is too large; the largest is 20\n");
-  EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
+            "matinv: the dimension: 25 is too large (the largest is 20); so was the number after "
+            "it, and the next number was taken as the dimension, 1\n");
+  EXPECT_EQ(outcome.status, ExitStatus::kInputProblem);
 
-  // A repeated question left unanswered reads as 0.
-  const Outcome unanswered = run("100\n");
-  EXPECT_EQ(unanswered.out, kDimensionPrompt + transcript(0, {}, {}, {}));
-  EXPECT_EQ(unanswered.err,
-            "matinv: dimension 100 is too large; the largest is 20\n"
-            "matinv: the dimension: the input ended before a reply; there are no elements\n");
-  EXPECT_EQ(unanswered.status, ExitStatus::kInputProblem);
+  const Outcome once = run("21 2\n4 7\n2 6\n");
+  EXPECT_EQ(once.err,
+            "matinv: the dimension: 21 is too large (the largest is 20); the next number was "
+            "taken as the dimension, 2\n");
+  EXPECT_EQ(once.status, ExitStatus::kInputProblem);
 }
 
 TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {
@@ -524,19 +524,28 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
        "0.0804123282 -0.35806489 -0.698252678\n",
        off_by + "2.6 % (from the exact inverse of A as typed; condition number about "
-                "2.5e+06)\n"},
+                "2.5e+06); 'matinv --exact' prints the exact inverse\n"},
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
-                "1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+                "1.000001 is stored as 1.00000095; condition number about 4.2e+06); 'matinv "
+                "--exact' prints the exact inverse\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = "
-                "1.00000012 is stored as 1.000000119; condition number about 3.4e+07)\n"},
+                "1.00000012 is stored as 1.000000119; condition number about 3.4e+07); 'matinv "
+                "--exact' prints the exact inverse\n"},
       // Nine digits, 1.00000012, would be the same number as the text.
       {"a digit that nine digits show as the text", "2\n1 1\n1 1.000000120\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07)\n"},
+                "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07); "
+                "'matinv --exact' prints the exact inverse\n"},
+      // A text longer than a quote: "stored as" still differs from it.
+      {"a long text that nine digits show as the text",
+       "2\n1 1\n1 1.000000120000000000000000000\n",
+       off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
+                "1.00000012000000...00000000 is stored as 1.000000119; condition number about "
+                "3.4e+07); 'matinv --exact' prints the exact inverse\n"},
       // A figure of 100 % or more: the words follow it. No bound is proved,
       // and the exact inverse gives the error.
       {"an error above 100 %",
@@ -544,31 +553,37 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "80 -92.8569583047 90 56.8408927012\n50 10 0 -40\n"
        "-80 92.85695830472842 -90 -56.8408927012174157\n",
        "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.1e+02 "
-       "% (from the exact inverse of A as typed; condition number about 6.1e+10)\n"},
+       "% (from the exact inverse of A as typed; condition number about 6.1e+10); 'matinv --exact' "
+       "prints the exact inverse\n"},
       // The element named is the one whose rounding moves the inverse most:
       // the first of two alike; the one that a column sum of the inverse
       // and a row maximum weigh most; not its transpose.
       {"the first of two elements alike", "4\n1 1 0 0\n1 1.000001 0 0\n0 0 1 1\n0 0 1 1.000001\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+                "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06); "
+                "'matinv --exact' prints the exact inverse\n"},
       {"weighed by a column sum", "4\n2 6 0 0\n2 6.00004 0 0\n0 0 2 1\n0 0 2 1.00004\n",
        off_by + "0.14 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 6.00004 is stored as 6.00004005; condition number about 1.2e+06)\n"},
+                "A[2,2] = 6.00004 is stored as 6.00004005; condition number about 1.2e+06); "
+                "'matinv --exact' prints the exact inverse\n"},
       {"weighed by a row maximum", "4\n4 1 0 0\n16 4.00002 0 0\n0 0 4 5\n0 0 8 10.00002\n",
        off_by + "0.14 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 4.00002 is stored as 4.00002003; condition number about 5.0e+06)\n"},
+                "A[2,2] = 4.00002 is stored as 4.00002003; condition number about 5.0e+06); "
+                "'matinv --exact' prints the exact inverse\n"},
       {"above the diagonal", "2\n1 1.000001\n1 1\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
-                "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06)\n"},
+                "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06); "
+                "'matinv --exact' prints the exact inverse\n"},
       // The float inverse's residuals prove nothing (the guard of the bound,
       // not a figure); the exact inverse gives it.
       {"no bound from the float inverse", "2\n6 3\n6.00000048 3\n",
        off_by + "35 % (from the exact inverse of A as typed; condition number "
-                "about 1.0e+08)\n"},
+                "about 1.0e+08); 'matinv --exact' prints the exact inverse\n"},
       // Its typed error is 8e-6.
       {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
       {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
-       off_by + "38 % (from the exact inverse of A as typed; condition number about 6.9e+07)\n"},
+       off_by + "38 % (from the exact inverse of A as typed; condition number about 6.9e+07); "
+                "'matinv --exact' prints the exact inverse\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
       {"beyond single precision", "1\n1e39\n",
@@ -580,7 +595,11 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
            not_finite},
       {"three beyond single precision", "2\n1e39 1e39\n-1e39 1\n",
        "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as "
-       "inf; so are 2 more elements\n" +
+       "inf; so is 1 more element, and 1 more element is stored as -inf\n" +
+           not_finite},
+      {"beyond single precision of the other sign", "2\n-1e39 1e40\n1e41 1\n",
+       "matinv: A[1,1]: -1e39 is beyond single precision (largest 3.4e+38) and is stored as "
+       "-inf; 2 more elements are stored as inf\n" +
            not_finite},
       // An infinity typed as such is no number beyond the range.
       {"one beyond single precision, one infinity", "2\n1e39 inf\n0 1\n",
@@ -605,7 +624,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
            off_by +
            "4.9 % (from the exact inverse of A as typed, for A as "
            "typed: A[2,2] = 1.000001 is stored as 1.00000095; condition number about "
-           "6.3e+44)\n"},
+           "6.3e+44); 'matinv --exact' prints the exact inverse\n"},
       {"an overflowing check",
        "3\n0.000297195278 0.000992864254 -0.000935978605\n"
        "-9.59608468e-25 -1.99042746e-25 -6.12857557e-25\n"

@@ -46,13 +46,16 @@ void InputProblem::keep(const NumberScanner& input, Reply reply, int position) {
 
 void InputProblem::note_dimension(const NumberScanner& input, Reply reply, int n) {
   if (found()) {
+    // A dimension read again after one too large.
+    later_dimensions_ += refused_ ? 1 : 0;
+    last_dimension_stored_ = stored_a_number(reply);
     return;
   }
   negative_dimension_ = reply == Reply::kNumber && n < 0;
-  if (reply != Reply::kNumber || negative_dimension_) {
+  refused_ = stored_a_number(reply) && n > MAX_DIM;
+  if (reply != Reply::kNumber || negative_dimension_ || refused_) {
     keep(input, reply, kDimension);
     write_value(n, took_);
-    refused_ = n > MAX_DIM;
   }
 }
 
@@ -90,6 +93,10 @@ void InputProblem::describe_reply(DiagnosticLine& line) const {
     line.escaped(text_) << " is negative";
     return;
   }
+  if (refused_ && reply_ == Reply::kNumber) {
+    line.escaped(text_) << " is too large (the largest is " << MAX_DIM << ")";
+    return;
+  }
   switch (reply_) {
     case Reply::kNumber:
     case Reply::kEndOfInput:
@@ -105,6 +112,7 @@ void InputProblem::describe_reply(DiagnosticLine& line) const {
       line.escaped(text_) << "\" is not a ";
       line << (position_ == kDimension && reply_ == Reply::kTrailingText ? "whole number"
                                                                          : "number");
+      hint_at_decimal_comma(line, text_);
       break;
   }
 }
@@ -117,17 +125,11 @@ void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
       line << "; there are no elements";
       return;
     }
-    line << "; took " << took_;
     if (refused_) {
-      // The rest was left unread, so the repeated question began with it.
-      line << ", which is too large; the rest was taken as the next reply, ";
-      if (n > 0) {
-        line << "so the dimension is " << n;
-      } else {
-        line << "and there are no elements";
-      }
+      describe_dimension_read_again(n, line);
       return;
     }
+    line << "; took " << took_;
     if (all_later_nothing) {
       line << ", and every element is 0";
       return;
@@ -147,6 +149,35 @@ void InputProblem::describe_outcome(int n, DiagnosticLine& line) const {
     line << " is 0";
   }
   describe_later_reads(n, line);
+}
+
+// Says what the dimension read again after one too large came to: from a
+// file or a pipe it is read from the numbers after it, or, after a number
+// with text directly behind it, from that text.
+void InputProblem::describe_dimension_read_again(int n, DiagnosticLine& line) const {
+  if (reply_ != Reply::kNumber) {
+    line << "; took " << took_ << ", which is too large; the rest of the reply ";
+    line << (last_dimension_stored_ ? "was taken as the dimension, " : "is no dimension");
+  } else {
+    const int more_refused = later_dimensions_ - 1;
+    if (more_refused == 1) {
+      line << "; so was the number after it, and ";
+    } else if (more_refused > 1) {
+      line << "; so were the " << more_refused << " numbers after it, and ";
+    } else {
+      line << "; ";
+    }
+    const char* after = more_refused > 0 ? "them" : "it";
+    if (last_dimension_stored_) {
+      line << "the next number was taken as the dimension, ";
+    } else {
+      line << "no number followed " << after;
+    }
+  }
+  if (last_dimension_stored_) {
+    line << n;
+  }
+  line << (last_dimension_stored_ && n > 0 ? "" : ", so there are no elements");
 }
 
 // Calls `visit` with each clause about the element reads after the reply:

@@ -12,8 +12,9 @@ DiagnosticLine& describe_read_error(DiagnosticLine& line, int error);
 
 // Keeps the first reply of a dialogue that was not cleanly a number (not a
 // number, missing, unreadable, followed directly by other text, with an
-// exponent that has no digits, or a negative dimension), and a record of
-// the element reads after it, and describes them in one line.
+// exponent that has no digits, a negative dimension, or, from a file or a
+// pipe, one too large), and a record of the reads after it, and describes
+// them in one line.
 class InputProblem {
  public:
   // Notes the reply to the question for the dimension, read as `n`.
@@ -59,6 +60,7 @@ class InputProblem {
   void for_each_later_clause(Visit visit) const;
   void describe_reply(DiagnosticLine& line) const;
   void describe_outcome(int n, DiagnosticLine& line) const;
+  void describe_dimension_read_again(int n, DiagnosticLine& line) const;
   void describe_later_reads(int n, DiagnosticLine& line) const;
   // Whether any element read after the reply, from the `first`, stored a number.
   bool any_stored_from(int first) const;
@@ -67,6 +69,8 @@ class InputProblem {
   Reply reply_ = Reply::kNumber;
   bool negative_dimension_ = false;
   bool refused_ = false;       // the dimension stored was too large
+  int later_dimensions_ = 0;   // the dimensions read after it
+  bool last_dimension_stored_ = false;  // the last of them stored a number
   int position_ = kDimension;  // or the index of the element
   ReplyText text_;
   char took_[32] = {};  // the value stored, as text

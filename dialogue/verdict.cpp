@@ -113,15 +113,19 @@ bool most_telling_element(const TypedMatrixRecord& typed, const Matrix& inverse,
 }
 
 // Warns that the bound of the inverse's error, against the matrix as typed,
-// exceeds the tolerance or cannot be proved.
+// exceeds the tolerance or cannot be proved; where the exact inverse was
+// computed, ends by saying how to print it.
 void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse, int n,
-                   const TypedMatrixRecord& typed, double bound, bool from_exact) {
+                   const TypedMatrixRecord& typed, double bound, const DigitFigures& digits) {
+  const char* what_to_do = digits.exact.outcome == ExactAnswer::Outcome::kInvertible
+                               ? "; 'matinv --exact' prints the exact inverse"
+                               : "";
   DiagnosticLine line;
   line << "matinv: warning: ";
   if (std::isinf(bound)) {
     line << "no bound on the error of the inverse can be proved; A may be singular in single "
             "precision (";
-    append_condition(line, a, inverse, n) << ")";
+    append_condition(line, a, inverse, n) << ")" << what_to_do;
     write_diagnostic(out, err, line.finish());
     return;
   }
@@ -135,7 +139,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   line << (no_digit ? "no digit of the inverse can be trusted: it may be off by up to "
                     : "the inverse may be off by up to ")
        << figure
-       << (from_exact ? " % (from the exact inverse of A as typed"
+       << (digits.bound_from_exact ? " % (from the exact inverse of A as typed"
                       : " % (a bound proved from the products of A and the inverse");
   int row = 0;
   int column = 0;
@@ -150,7 +154,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
     append_stored(line << " is stored as ", a[row][column], typed, row, column);
   }
   line << "; ";
-  append_condition(line, a, inverse, n) << ")";
+  append_condition(line, a, inverse, n) << ")" << what_to_do;
   write_diagnostic(out, err, line.finish());
 }
 
@@ -158,28 +162,42 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
 
 void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
                               int n) {
-  int count = 0;
-  int first = 0;
-  for (int index = element_count(n) - 1; index >= 0; --index) {
-    if (typed.beyond_range(index / n, index % n)) {
-      ++count;
+  // The first element beyond the range, and how many more are, of its sign
+  // and of the other.
+  int first = -1;
+  bool first_negative = false;
+  int same_sign = 0;
+  int other_sign = 0;
+  for (int index = 0; index < element_count(n); ++index) {
+    const int i = index / n;
+    const int j = index % n;
+    if (!typed.beyond_range(i, j)) {
+      continue;
+    }
+    const bool negative = typed.text(i, j).head[0] == '-';
+    if (first < 0) {
       first = index;
+      first_negative = negative;
+    } else {
+      ++(negative == first_negative ? same_sign : other_sign);
     }
   }
-  if (count == 0) {
+  if (first < 0) {
     return;
   }
-  const int i = first / n;
-  const int j = first % n;
   DiagnosticLine line;
   element_name(line << "matinv: ", first, n) << ": ";
-  line.escaped(typed.text(i, j));
+  line.escaped(typed.text(first / n, first % n));
   line << " is beyond single precision (largest 3.4e+38) and is stored as "
-       << (typed.text(i, j).head[0] == '-' ? "-inf" : "inf");
-  if (count == 2) {
-    line << "; so is 1 more element";
-  } else if (count > 2) {
-    line << "; so are " << count - 1 << " more elements";
+       << (first_negative ? "-inf" : "inf");
+  if (same_sign > 0) {
+    line << "; so " << (same_sign == 1 ? "is " : "are ") << same_sign
+         << (same_sign == 1 ? " more element" : " more elements");
+  }
+  if (other_sign > 0) {
+    line << (same_sign > 0 ? ", and " : "; ") << other_sign
+         << (other_sign == 1 ? " more element is" : " more elements are") << " stored as "
+         << (first_negative ? "inf" : "-inf");
   }
   write_diagnostic(out, err, line.finish());
 }
@@ -205,24 +223,41 @@ ExactAnswer::Outcome exact_outcome(const Matrix& a, int n, const TypedMatrixReco
       .outcome;
 }
 
+// Opens a line about A: "A", or, after a reply that was not cleanly a
+// number, A as the dialogue read it.
+DiagnosticLine& open_line_about_a(DiagnosticLine& line, bool as_read) {
+  return line << (as_read ? "matinv: A as read, with 0 for each reply that was not a number,"
+                          : "matinv: A");
+}
+
+// Says that A has no inverse, for its determinant is exactly 0.
+void tell_singular(std::FILE* out, std::FILE* err, bool as_read, std::string_view after) {
+  DiagnosticLine line;
+  open_line_about_a(line, as_read)
+      << " has no inverse: it is singular" << (as_read ? "" : " as typed")
+      << " (its determinant is exactly 0)" << after;
+  write_diagnostic(out, err, line.finish());
+}
+
 }  // namespace
 
 void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
-                     const TypedMatrixRecord& typed, int n) {
+                     const TypedMatrixRecord& typed, int n, bool as_read) {
   const ExactAnswer::Outcome exact = exact_outcome(a, n, typed);
   if (exact == ExactAnswer::Outcome::kSingular) {
-    write_diagnostic(out, err,
-                     "matinv: A has no inverse: it is singular as typed (its determinant is "
-                     "exactly 0)\n");
+    tell_singular(out, err, as_read, "");
     return;
   }
   DiagnosticLine line;
   if (exact == ExactAnswer::Outcome::kInvertible) {
-    line << "matinv: A as typed has an inverse, but single precision cannot compute it "
-            "(elimination found no nonzero pivot); 'matinv --exact' prints it";
+    open_line_about_a(line, as_read)
+        << (as_read ? "" : " as typed")
+        << " has an inverse, but single precision cannot compute it (elimination found no "
+           "nonzero pivot); 'matinv --exact' prints it";
   } else {
-    line << "matinv: no inverse of matrix A could be computed: elimination in single precision "
-            "found no nonzero pivot";
+    open_line_about_a(line, as_read)
+        << " has no inverse: it is singular, or too near singular for single precision "
+           "(elimination found no nonzero pivot)";
   }
   name_element_stored_as_zero(line, typed, n);
   write_diagnostic(out, err, line.finish());
@@ -230,7 +265,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
 
 ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
                                  const Matrix& work, const Matrix& inverse, const Matrix& check,
-                                 int n, const TypedMatrixRecord& typed) {
+                                 int n, const TypedMatrixRecord& typed, bool as_read) {
   if (!all_finite(a, n)) {
     if (!all_finite(inverse, n) || !all_finite(check, n)) {
       write_diagnostic(out, err,
@@ -260,15 +295,13 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   const double bound =
       judge_printed_inverse(a, inverse, n, typed, kInverseErrorTolerance, digits, proof);
   if (digits.exact.outcome == ExactAnswer::Outcome::kSingular) {
-    write_diagnostic(out, err,
-                     "matinv: A has no inverse: it is singular as typed (its determinant is "
-                     "exactly 0); the numbers printed as its inverse are rounding noise\n");
+    tell_singular(out, err, as_read, "; the numbers printed as its inverse are rounding noise");
     return ExitStatus::kSingular;
   }
   if (bound <= kInverseErrorTolerance) {
     tell_if_printed_as_zero(out, err, inverse, n);
   } else {
-    warn_of_bound(out, err, a, inverse, n, typed, bound, digits.bound_from_exact);
+    warn_of_bound(out, err, a, inverse, n, typed, bound, digits);
   }
   tell_digits(out, err, digits, n, condition_estimate(a, inverse, n), !std::isinf(bound));
   return ExitStatus::kCompleted;

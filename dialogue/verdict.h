@@ -23,9 +23,10 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixR
 // typed is singular, or it has an inverse that --exact prints, or, where
 // the exact inverse cannot tell, that elimination found no nonzero pivot,
 // naming an element typed too small for single precision, which A holds
-// as 0, if there is one. `a` is A as stored.
+// as 0, if there is one. `a` is A as stored. With `as_read` (a reply was
+// not cleanly a number) the line speaks of A as the dialogue read it.
 void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
-                     const TypedMatrixRecord& typed, int n);
+                     const TypedMatrixRecord& typed, int n, bool as_read);
 
 // Warns, in one line each, where the printed results cannot be trusted or
 // cannot show the inverse: they hold infinities or NaNs, the elimination
@@ -33,9 +34,10 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
 // as typed exceeds kInverseErrorTolerance (or none can be proved), or three
 // decimals show every element of a nonzero inverse as 0; notes name the
 // printed digits that are not the exact inverse's. Where A as typed is
-// singular, says that instead, and returns kSingular; else kCompleted.
+// singular, says that instead (of A as read, with `as_read`, as
+// tell_no_inverse does), and returns kSingular; else kCompleted.
 ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
                                  const Matrix& work, const Matrix& inverse, const Matrix& check,
-                                 int n, const TypedMatrixRecord& typed);
+                                 int n, const TypedMatrixRecord& typed, bool as_read);
 
 #endif  // MATINV_DIALOGUE_VERDICT_H

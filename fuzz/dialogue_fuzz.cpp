@@ -105,11 +105,8 @@ void check(const Run& run) {
           "element beyond A[20,20] asked for");
   // Each way of saying that no inverse was computed, or that A has none.
   const bool said_no_inverse =
-      diagnostics.find("matinv: no inverse of matrix A could be computed") !=
-          std::string_view::npos ||
-      diagnostics.find("matinv: A has no inverse: it is singular as typed") !=
-          std::string_view::npos ||
-      diagnostics.find("matinv: A as typed has an inverse, but single precision cannot") !=
+      diagnostics.find(" has no inverse: it is singular") != std::string_view::npos ||
+      diagnostics.find(" has an inverse, but single precision cannot compute it") !=
           std::string_view::npos;
   require(run.status != ExitStatus::kSingular || said_no_inverse, "status 1 without its message");
   require(run.status != ExitStatus::kCompleted || !said_no_inverse,

@@ -39,6 +39,7 @@ bool ByteReader::fill(bool wait) {
   switch (got.status) {
     case SourceStatus::kBytes:
       end_ += got.count;
+      ++arrivals_;
       return true;
     case SourceStatus::kNothingYet:
       return false;

@@ -45,6 +45,15 @@ class ByteReader {
   // last taken), for `count` up to kKeptBehind and the characters taken.
   unsigned char behind(std::size_t count) const { return buffer_[begin_ - count]; }
 
+  // How many reads of the source have brought characters so far: two counts
+  // that differ tell that some arrived in between.
+  std::size_t arrivals() const { return arrivals_; }
+  // Whether the last character to arrive ends a line (LF, or CR as a
+  // terminal in raw mode sends it).
+  bool last_arrival_ends_line() const {
+    return end_ > 0 && (buffer_[end_ - 1] == '\n' || buffer_[end_ - 1] == '\r');
+  }
+
   // Returns whether the input has ended (or failed) and every character
   // read has been taken.
   bool at_end() const { return ended_ && begin_ == end_; }
@@ -69,7 +78,8 @@ class ByteReader {
   static_assert(kKeptBehind + kPeekLimit < sizeof fallback_);
   std::size_t begin_ = 0;  // the next character to take
   std::size_t end_ = 0;    // one past the last one read from the source
-  bool ended_ = false;     // the source has ended, or failed
+  std::size_t arrivals_ = 0;
+  bool ended_ = false;  // the source has ended, or failed
   int error_ = 0;
 };
 
