@@ -34,7 +34,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 run "normal" 0 '3\n0 2 1\n1 0 3\n2 1 0\n\n'
 run "singular" 1 '2\n1 2\n2 4\n\n'
-run "above the limit" 0 '25\n1\n5\n\n'
+run "above the limit" 3 '25\n1\n5\n\n'
 run "garbage" 3 '2\n4 7 -x ?\0\377\n'
 # Of rank 17: the exact inverse finds it singular as typed.
 full_size="20\n$(for i in $(seq 400); do printf '%d ' $(( (i * 7919) % 1000 )); done)\n\n"

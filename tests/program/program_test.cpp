@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,14 +28,25 @@ enum class Wiring {
   kPipes,            // a pipe each way
   kNonBlockingPipe,  // likewise, with the input pipe left non-blocking (O_NONBLOCK)
   kTerminal,         // a pseudo-terminal, its controlling terminal, for both
+  kRawTerminal,      // likewise, in raw mode: no echo, and Enter sends CR alone
 };
+
+// How long one conversation with the program may take before it fails:
+// a program that hangs, or writes without end, fails its test with what
+// it wrote so far.
+constexpr auto kConversationDeadline = std::chrono::seconds(10);
 
 class PipedProgram {
  public:
   explicit PipedProgram(Wiring wiring = Wiring::kPipes) {
-    if (wiring == Wiring::kTerminal) {
+    if (wiring == Wiring::kTerminal || wiring == Wiring::kRawTerminal) {
       pid_ = forkpty(&input_, nullptr, nullptr, nullptr);
       if (pid_ == 0) {
+        termios mode{};
+        if (wiring == Wiring::kRawTerminal && tcgetattr(STDIN_FILENO, &mode) == 0) {
+          cfmakeraw(&mode);
+          tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+        }
         execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
         _exit(127);
       }
@@ -80,13 +93,16 @@ class PipedProgram {
   const std::string& transcript() const { return transcript_; }
 
   // Reads until the output so far ends with `text`; false after `timeout_ms`
-  // without new output.
+  // without new output, or once the conversation's deadline has passed.
   testing::AssertionResult await(const std::string& text, int timeout_ms = 5000) {
     while (!transcript_.ends_with(text)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline_ - std::chrono::steady_clock::now());
+      const int wait_ms = static_cast<int>(std::min<long long>(timeout_ms, left.count()));
       pollfd ready{output_, POLLIN, 0};
-      if (poll(&ready, 1, timeout_ms) <= 0) {
-        return testing::AssertionFailure() << "no \"" << text << "\" after " << timeout_ms
-                                           << " ms; got \"" << transcript_ << "\"";
+      if (wait_ms <= 0 || poll(&ready, 1, wait_ms) <= 0) {
+        return testing::AssertionFailure()
+               << "no \"" << text << "\" after " << wait_ms << " ms; got \"" << transcript_ << "\"";
       }
       char buffer[256];
       const ssize_t got = read(output_, buffer, sizeof buffer);
@@ -136,6 +152,8 @@ class PipedProgram {
  private:
   pid_t pid_ = -1;
   bool waited_ = false;
+  std::chrono::steady_clock::time_point deadline_ =
+      std::chrono::steady_clock::now() + kConversationDeadline;
   int input_ = -1;
   int output_ = -1;
   std::string transcript_;
@@ -402,7 +420,9 @@ Transcript run_on_descriptor(int input, bool merged = false) {
   Transcript transcript{"", "", -1};
   pollfd streams[] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* texts[] = {&transcript.out, &transcript.err};
-  for (int open_streams = 2; open_streams > 0 && poll(streams, 2, 10000) > 0;) {
+  const auto deadline = std::chrono::steady_clock::now() + kConversationDeadline;
+  for (int open_streams = 2; open_streams > 0 && std::chrono::steady_clock::now() < deadline &&
+                             poll(streams, 2, 1000) >= 0;) {
     for (int i = 0; i < 2; ++i) {
       if (streams[i].revents == 0) {
         continue;
@@ -511,7 +531,8 @@ TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
   const Transcript run = run_on_descriptor(pipe_with("2\n6,5 1\n2 3\n"), true);
   const std::size_t echo = run.out.find("Entered matrix A is :\n     6.000      0.000 \n");
   const std::size_t diagnostic = run.out.find("matinv: A[1,1]: ");
-  const std::size_t singular = run.out.find("matinv: no inverse of matrix A could be computed");
+  const std::size_t singular = run.out.find(
+      "matinv: A as read, with 0 for each reply that was not a number, has no inverse");
   ASSERT_NE(echo, std::string::npos) << run.out;
   EXPECT_GT(diagnostic, echo);
   EXPECT_GT(singular, diagnostic);
@@ -536,14 +557,14 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
       {"abc at an element",
        {{kDimensionPrompt, "2\n"},
         {"A[1,1] = ", "4 abc 9\n"},
-        {"A[1,2] = matinv: A[1,2]: \"abc\"" + again + "A[1,2] = ", "7\n"},
+        {"A[1,2] = \r\nmatinv: A[1,2]: \"abc\"" + again + "A[1,2] = ", "7\n"},
         {"A[2,1] = ", "2 6\n"},
         {kClosingLine, "\n"}},
        0},
       {"the in of 6in, which took 6 and is still reported",
        {{kDimensionPrompt, "2\n"},
         {"A[1,1] = ", "6in\n"},
-        {"A[1,2] = matinv: A[1,2]: \"in\"" + again + "A[1,2] = ", "7 2 6\n"},
+        {"A[1,2] = \r\nmatinv: A[1,2]: \"in\"" + again + "A[1,2] = ", "7 2 6\n"},
         {kClosingLine, "\n"}},
        3,
        "\r\nmatinv: A[1,1]: \"6in\" is not a number; took 6\r\n"},
@@ -562,6 +583,43 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
       {"2.5 at the dimension: 2, and .5 answers A[1,1]",
        {{kDimensionPrompt, "2.5\n"}, {"A[1,2] = ", "7 2 6\n"}, {kClosingLine, "\n"}},
        3},
+      // Ctrl-D in mid-line hands over "abc" without a line end: the line
+      // is told at once, and the next line is the next reply.
+      {"abc, then Ctrl-D in mid-line",
+       {{kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", "abc\x04"},
+        {"A[1,1] = abc\r\nmatinv: A[1,1]: \"abc\"" + again + "A[1,1] = ", "7\n"},
+        {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     7.000 \r\n"},
+      // What was typed after the slip on its line is dropped, not taken.
+      {"in 5",
+       {{kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", "in 5\n"},
+        {"matinv: A[1,1]: \"in\"" + again + "A[1,1] = ", "3\n"},
+        {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     3.000 \r\n"},
+      {"-2, then 0, at the dimension",
+       {{kDimensionPrompt, "-2\n"},
+        {"matinv: dimension -2 is too small; the smallest is 1; type it again\r\n" +
+             kDimensionPrompt,
+         "0\n"},
+        {"matinv: dimension 0 is too small; the smallest is 1; type it again\r\n" +
+             kDimensionPrompt,
+         "1\n"},
+        {"A[1,1] = ", "5\n"},
+        {kClosingLine, "\n"}},
+       0},
+      // The whole reply, letter and all, is asked again.
+      {"25x at the dimension",
+       {{kDimensionPrompt, "25x\n"},
+        {"matinv: dimension 25 is too large; the largest is 20; type it again\r\n" +
+             kDimensionPrompt,
+         "1\n"},
+        {"A[1,1] = ", "5\n"},
+        {kClosingLine, "\n"}},
+       0},
       {"Ctrl-D within the matrix runs on to the end",
        {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "4\n"}, {"A[1,2] = ", "\x04"}},
        3},
@@ -572,18 +630,30 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
     ASSERT_TRUE(program.started());
     for (const auto& [screen, line] : c.steps) {
       ASSERT_TRUE(program.await(screen));
+      EXPECT_TRUE(program.waits_for(100)) << "at \"" << screen << "\"";
       program.answer(line);
     }
     EXPECT_EQ(program.exit_status(), c.status);
     EXPECT_NE(program.transcript().find(c.shown), std::string::npos) << program.transcript();
   }
+  // In raw mode Enter sends CR alone, which ends the line dropped; nothing
+  // is echoed, and line feeds go out as they are.
+  PipedProgram raw(Wiring::kRawTerminal);
+  ASSERT_TRUE(raw.started());
+  converse(raw,
+           {{kDimensionPrompt, "1\r"},
+            {"A[1,1] = ", "abc\r"},
+            {"A[1,1] = matinv: A[1,1]: \"abc\" is not a number; type it again\nA[1,1] = ", "5\r"},
+            {kClosingLine, "\r"}});
+  EXPECT_EQ(raw.exit_status(), 0);
   // From a pipe the same bytes keep the dialogue's own meaning.
   const Transcript piped = run_on_descriptor(pipe_with("2\n4 abc 9\n7\n2 6\n\n"));
   EXPECT_EQ(piped.status, 3);
   EXPECT_EQ(piped.err,
             "matinv: A[1,2]: \"abc\" is not a number; A[1,2] and the elements after it are 0\n"
-            "matinv: no inverse of matrix A could be computed: elimination in single precision "
-            "found no nonzero pivot\n");
+            "matinv: A as read, with 0 for each reply that was not a number, has no inverse: it "
+            "is singular, or too near singular for single precision (elimination found no "
+            "nonzero pivot)\n");
 }
 
 }  // namespace
