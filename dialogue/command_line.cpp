@@ -37,7 +37,11 @@ constexpr const char* kHelp =
     "  3  a reply was not cleanly a number, or the input could not be read\n"
     "  4  the command line was not understood\n"
     "\n"
+#if defined(_WIN32)
+    "Full documentation: README.txt, beside matinv.exe\n";
+#else
     "Full documentation: man matinv\n";
+#endif
 
 constexpr const char* kVersion = "matinv " MATINV_VERSION "\n";
 

@@ -2,8 +2,16 @@
 # the licence; elsewhere a Debian package of the program, its manual page
 # and the README.
 if(WIN32)
-  install(FILES packaging/README-windows.txt DESTINATION . RENAME README.txt)
-  install(FILES LICENSE DESTINATION .)
+  # The texts with CRLF line ends, as Notepad before Windows 10 wants them.
+  foreach(text IN ITEMS packaging/README-windows.txt LICENSE)
+    file(READ ${text} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    get_filename_component(name ${text} NAME)
+    file(WRITE ${PROJECT_BINARY_DIR}/zip_texts/${name} "${content}")
+  endforeach()
+  install(FILES ${PROJECT_BINARY_DIR}/zip_texts/README-windows.txt DESTINATION . RENAME README.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/zip_texts/LICENSE DESTINATION .)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME matinv-${PROJECT_VERSION}-win64)
   include(CPack)
