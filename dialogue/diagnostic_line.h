@@ -146,7 +146,8 @@ inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
 inline DiagnosticLine& hint_at_decimal_comma(DiagnosticLine& line, const ReplyText& text) {
   const std::string_view head(text.head, text.head_length);
   const std::string_view tail(text.tail, text.tail_length);
-  const bool comma = head.find(',') != std::string_view::npos || tail.find(',') != std::string_view::npos;
+  const bool comma =
+      head.find(',') != std::string_view::npos || tail.find(',') != std::string_view::npos;
   return line << (comma ? " (the decimal separator is a point, as in 4.5)" : "");
 }
 

@@ -541,8 +541,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
                 "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07); "
                 "'matinv --exact' prints the exact inverse\n"},
       // A text longer than a quote: "stored as" still differs from it.
-      {"a long text that nine digits show as the text",
-       "2\n1 1\n1 1.000000120000000000000000000\n",
+      {"a long text that nine digits show as the text", "2\n1 1\n1 1.000000120000000000000000000\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
                 "1.00000012000000...00000000 is stored as 1.000000119; condition number about "
                 "3.4e+07); 'matinv --exact' prints the exact inverse\n"},

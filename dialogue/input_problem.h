@@ -68,10 +68,10 @@ class InputProblem {
   bool found_ = false;
   Reply reply_ = Reply::kNumber;
   bool negative_dimension_ = false;
-  bool refused_ = false;       // the dimension stored was too large
-  int later_dimensions_ = 0;   // the dimensions read after it
+  bool refused_ = false;                // the dimension stored was too large
+  int later_dimensions_ = 0;            // the dimensions read after it
   bool last_dimension_stored_ = false;  // the last of them stored a number
-  int position_ = kDimension;  // or the index of the element
+  int position_ = kDimension;           // or the index of the element
   ReplyText text_;
   char took_[32] = {};  // the value stored, as text
   int read_error_ = 0;

@@ -140,7 +140,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
                     : "the inverse may be off by up to ")
        << figure
        << (digits.bound_from_exact ? " % (from the exact inverse of A as typed"
-                      : " % (a bound proved from the products of A and the inverse");
+                                   : " % (a bound proved from the products of A and the inverse");
   int row = 0;
   int column = 0;
   const bool typed_differs = typed.deviation().any_inexact &&

@@ -33,8 +33,9 @@ TIMEOUT = 10.0
 
 
 def markdown_examples(text):
-    blocks = re.findall(r"^```console\n(.*?)^```$", text, re.S | re.M)
-    return [block.splitlines() for block in blocks]
+    """The ```console blocks, those indented in a list item too."""
+    blocks = re.findall(r"^( *)```console\n(.*?)^\1```$", text, re.S | re.M)
+    return [[line[len(indent):] for line in block.splitlines()] for indent, block in blocks]
 
 
 def roff_to_text(line):
@@ -61,11 +62,11 @@ def windows_examples(text):
             i += 1
             continue
         start = i
-        while i < len(lines) and (lines[i].startswith("    ") or lines[i] == ""):
+        # An empty line within the output is indented too; one that is not
+        # ends the block.
+        while i < len(lines) and lines[i].startswith("    "):
             i += 1
         block = [line[4:] for line in lines[start:i]]
-        while block and block[-1] == "":
-            block.pop()
         heading = lines[start - 2] if start >= 2 else ""
         if heading.endswith("matrix.txt:"):
             files["matrix.txt"] = "\n".join(block) + "\n"
