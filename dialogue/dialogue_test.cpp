@@ -354,8 +354,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       // The warning about the results still follows.
       {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
        "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
-       "matinv: warning: the elimination overflowed single precision's range; the inverse cannot "
-       "be trusted\n"},
+       "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
+       "single precision's range\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -500,8 +500,8 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   const std::string not_finite =
       "matinv: warning: the results contain values that are not finite numbers\n";
   const std::string overflowed =
-      "matinv: warning: the elimination overflowed single precision's range; the inverse cannot "
-      "be trusted\n";
+      "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
+      "single precision's range\n";
   struct Case {
     std::string name;
     std::string input;

@@ -276,8 +276,8 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   // From finite elements, a value that is not finite comes of overflow.
   if (!all_finite(work, n) || !all_finite(inverse, n)) {
     write_diagnostic(out, err,
-                     "matinv: warning: the elimination overflowed single precision's range; the "
-                     "inverse cannot be trusted\n");
+                     "matinv: warning: the inverse cannot be trusted: numbers in the "
+                     "elimination grew beyond single precision's range\n");
     return ExitStatus::kCompleted;
   }
   if (!all_finite(check, n)) {
