@@ -61,8 +61,14 @@ TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
   EXPECT_EQ(help.status, ExitStatus::kCompleted);
   EXPECT_EQ(help.err, "");
   EXPECT_TRUE(help.out.starts_with("Usage: matinv")) << help.out;
+  // Windows has no man, and the zip holds README.txt.
+#if defined(_WIN32)
+  const char* documentation = "Full documentation: README.txt";
+#else
+  const char* documentation = "Full documentation: man matinv";
+#endif
   for (const char* part : {"  --exact ", "  --fractions ", "  --help ", "  --version ",
-                           "Exit status:\n", "  3  ", "  4  ", "man matinv"}) {
+                           "Exit status:\n", "  3  ", "  4  ", documentation}) {
     SCOPED_TRACE(part);
     EXPECT_NE(help.out.find(part), std::string::npos);
   }
