@@ -58,7 +58,7 @@ void drop_typed_rest_of_line(NumberScanner& input) {
 void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
                      std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
   const ByteReader& reader = input.reader();
-  if (reader.arrivals() == arrivals_at_prompt || !reader.last_arrival_ends_line()) {
+  if (reader.arrivals() == arrivals_at_prompt || !ends_typed_line(reader.last_arrival())) {
     std::fputc('\n', out);
   }
   line << "; type it again";

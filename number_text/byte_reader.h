@@ -48,11 +48,8 @@ class ByteReader {
   // How many reads of the source have brought characters so far: two counts
   // that differ tell that some arrived in between.
   std::size_t arrivals() const { return arrivals_; }
-  // Whether the last character to arrive ends a line (LF, or CR as a
-  // terminal in raw mode sends it).
-  bool last_arrival_ends_line() const {
-    return end_ > 0 && (buffer_[end_ - 1] == '\n' || buffer_[end_ - 1] == '\r');
-  }
+  // Returns the last character to arrive; EOF while none has.
+  int last_arrival() const { return end_ > 0 ? buffer_[end_ - 1] : EOF; }
 
   // Returns whether the input has ended (or failed) and every character
   // read has been taken.
