@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -20,19 +21,23 @@ inline void write_diagnostic(std::FILE* out, std::FILE* err, const char* line) {
   std::fflush(err);
 }
 
-// One diagnostic line under construction, in storage of its own; text
-// beyond its room is dropped, so outside text cannot make it overflow, and
-// a line that had to be cut ends with kShortened.
+// One diagnostic line under construction, as long as what it says: in
+// room of its own, which grows on the heap past what most lines need.
 class DiagnosticLine {
  public:
-  static constexpr std::string_view kShortened = " [...]";
+  DiagnosticLine() = default;
+  DiagnosticLine(const DiagnosticLine&) = delete;
+  DiagnosticLine& operator=(const DiagnosticLine&) = delete;
+  ~DiagnosticLine() {
+    if (text_ != inline_text_) {
+      std::free(text_);
+    }
+  }
 
   DiagnosticLine& operator<<(std::string_view text) {
-    const std::size_t room = kRoom - std::min(kRoom, length_);
-    const std::size_t count = std::min(room, text.size());
-    std::copy_n(text.begin(), count, text_ + length_);
-    length_ += count;
-    overflowed_ = overflowed_ || count < text.size();
+    make_room(text.size());
+    std::copy_n(text.begin(), text.size(), text_ + length_);
+    length_ += text.size();
     return *this;
   }
 
@@ -60,25 +65,9 @@ class DiagnosticLine {
     return *this << (text.cut ? "..." : "");
   }
 
-  // Returns how long the line is so far: a place to cut it back to.
-  std::size_t length() const { return length_; }
-  // Returns whether text has been dropped for want of room.
-  bool overflowed() const { return overflowed_; }
-  // Cuts the line back to `length`, dropping a clause that did not fit
-  // whole; finish() marks it as shortened.
-  void cut_back_to(std::size_t length) {
-    length_ = std::min(length_, length);
-    overflowed_ = true;
-  }
-
-  // Ends the line, marked if it was shortened, with a line feed, and
-  // returns it.
+  // Ends the line with a line feed, and returns it.
   const char* finish() {
-    if (overflowed_) {
-      length_ = std::min(length_, kRoom);
-      std::copy(kShortened.begin(), kShortened.end(), text_ + length_);
-      length_ += kShortened.size();
-    }
+    make_room(2);
     text_[length_++] = '\n';
     text_[length_] = '\0';
     return text_;
@@ -101,14 +90,28 @@ class DiagnosticLine {
     }
   }
 
-  static constexpr std::size_t kCapacity = 256;
-  // Room for text: what is left for the mark, the line feed and the
-  // terminating zero.
-  static constexpr std::size_t kRoom = kCapacity - kShortened.size() - 2;
+  // Makes room for `count` more characters.
+  void make_room(std::size_t count) {
+    if (length_ + count <= capacity_) {
+      return;
+    }
+    const std::size_t capacity = std::max(2 * capacity_, length_ + count);
+    char* text = static_cast<char*>(std::malloc(capacity));
+    if (text == nullptr) {
+      std::abort();  // out of memory: nothing sensible is left to say
+    }
+    std::copy_n(text_, length_, text);
+    if (text_ != inline_text_) {
+      std::free(text_);
+    }
+    text_ = text;
+    capacity_ = capacity;
+  }
 
-  char text_[kCapacity] = {};
+  char inline_text_[256] = {};
+  char* text_ = inline_text_;
+  std::size_t capacity_ = sizeof inline_text_;
   std::size_t length_ = 0;
-  bool overflowed_ = false;
 };
 
 // Appends the name "A[row,column]" of element `index`, in row order, of an

@@ -230,14 +230,13 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   return found_here;
 }
 
-// write_exact_results, where big integers can be had; in a frame of its
-// own, which only the options pay for.
-[[gnu::noinline]] bool write_available_exact_results(std::FILE* out, std::FILE* err,
-                                                     const Matrix& a, int n,
-                                                     const TypedMatrixRecord& typed,
-                                                     DialogueOptions::Inverse style) {
-  ExactReport report(style);
-  if (!report.solve(out, err, a, n, typed)) {
+// Prints the exact inverse of A as typed and A times it, for --exact and
+// --fractions. Returns false, having printed nothing of them, where there
+// is none to print.
+bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
+                         ExactDetour& exact, DialogueOptions::Inverse style) {
+  ExactReport report(style, exact, n);
+  if (!report.solve(out, err, a)) {
     return false;
   }
   std::fputs(kInverseBanner, out);
@@ -247,26 +246,14 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   return true;
 }
 
-// Prints the exact inverse of A as typed and A times it, for --exact and
-// --fractions. Returns false, having printed nothing of them, where there
-// is none to print.
-bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
-                         const TypedMatrixRecord& typed, DialogueOptions::Inverse style) {
-  if (!BigInteger::available()) {
-    ExactReport::tell_why_not(out, err, {ExactAnswer::Outcome::kUnavailable, -1}, a, n);
-    return false;
-  }
-  return write_available_exact_results(out, err, a, n, typed, style);
-}
-
 // Prints the inverse computed in single precision and A times it, and
 // judges them; or says why there is none. Returns the status they give.
 // `as_read`: a reply was not cleanly a number.
 ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix& work, int n,
-                         const TypedMatrixRecord& typed, bool as_read) {
+                         const TypedMatrixRecord& typed, bool as_read, ExactDetour& exact) {
   Matrix inverse{};
   if (!inverse_matrix(work, inverse, n)) {
-    tell_no_inverse(out, err, a, typed, n, as_read);
+    tell_no_inverse(out, err, typed, n, as_read, exact);
     return ExitStatus::kSingular;
   }
   Matrix check{};
@@ -275,7 +262,7 @@ ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix
   write_matrix(out, inverse, n);
   std::fputs(kCheckBanner, out);
   write_matrix(out, check, n);
-  return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed, as_read);
+  return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed, as_read, exact);
 }
 
 }  // namespace
@@ -307,10 +294,15 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
   }
   tell_values_beyond_range(out, err, typed, n);
 
+  // Sought at most once, by whichever asks first; a dimension outside 1 to
+  // MAX_DIM never is.
+  ExactDetour exact(a, n, typed);
   const bool exact_written = options.inverse != DialogueOptions::Inverse::kSinglePrecision &&
-                             write_exact_results(out, err, a, n, typed, options.inverse);
+                             n >= 1 && n <= MAX_DIM &&
+                             write_exact_results(out, err, a, n, exact, options.inverse);
   if (!exact_written) {
-    const ExitStatus results = write_results(out, err, a, work, n, typed, problem.found());
+    const ExitStatus results =
+        write_results(out, err, a, work, n, typed, problem.found(), exact);
     status = status == ExitStatus::kCompleted ? results : status;
   }
 

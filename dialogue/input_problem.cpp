@@ -219,10 +219,6 @@ void InputProblem::describe_later_reads(int n, DiagnosticLine& line) const {
   for_each_later_clause([&count](const Clause&) { ++count; });
   int written = 0;
   for_each_later_clause([&](const Clause& clause) {
-    if (line.overflowed()) {
-      return;  // the line was cut at an earlier clause
-    }
-    const std::size_t clause_start = line.length();
     line << (++written == count ? ", and " : ", ");
     switch (clause.kind) {
       case Clause::kRestAnswered:
@@ -244,9 +240,6 @@ void InputProblem::describe_later_reads(int n, DiagnosticLine& line) const {
       case Clause::kRepliesNone:
         line << "the replies after it answered no element";
         break;
-    }
-    if (line.overflowed()) {
-      line.cut_back_to(clause_start);
     }
   });
 }

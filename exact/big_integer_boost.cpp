@@ -1,7 +1,9 @@
 // BigInteger over Boost.Multiprecision's cpp_int, where GMP is missing.
+#include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -58,13 +60,19 @@ void BigInteger::set(std::int64_t value_to_set) { value().z = value_to_set; }
 void BigInteger::reserve(std::uint64_t) {}  // cpp_int grows by itself
 
 void BigInteger::set_digits(std::string_view digits, int base) {
-  cpp_int& z = value().z;
-  z = 0;
-  for (const char c : digits) {
-    const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
-    z *= base;
-    z += digit;
+  // The library reads a string that ends in a zero byte, its base told by
+  // a prefix; a leading zero would make it octal.
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  const std::string_view prefix = base == 16 ? "0x" : "";
+  char* text = static_cast<char*>(std::malloc(prefix.size() + digits.size() + 1));
+  if (text == nullptr) {
+    std::abort();  // out of memory, as the library itself would end
   }
+  std::memcpy(text, prefix.data(), prefix.size());
+  std::memcpy(text + prefix.size(), digits.data(), digits.size());
+  text[prefix.size() + digits.size()] = '\0';
+  value().z = digits.empty() ? cpp_int(0) : cpp_int(text);
+  std::free(text);
 }
 
 BigInteger& BigInteger::operator+=(const BigInteger& other) {

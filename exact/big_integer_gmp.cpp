@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <gmp.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -37,6 +39,7 @@ struct Gmp {
   decltype(&__gmpz_sizeinbase) sizeinbase;
   decltype(&__gmpz_get_d_2exp) get_d_2exp;
   decltype(&__gmpz_get_str) get_str;
+  decltype(&__gmpz_set_str) set_str;
 };
 
 // Sets `function` to the library's `name`; false where it has none.
@@ -66,7 +69,8 @@ bool load(Gmp& gmp) {
          take(library, "__gmpz_cmp", gmp.cmp) &&
          take(library, "__gmpz_sizeinbase", gmp.sizeinbase) &&
          take(library, "__gmpz_get_d_2exp", gmp.get_d_2exp) &&
-         take(library, "__gmpz_get_str", gmp.get_str);
+         take(library, "__gmpz_get_str", gmp.get_str) &&
+         take(library, "__gmpz_set_str", gmp.set_str);
 }
 
 // Loads the library once; null where it cannot be had. The program runs
@@ -142,12 +146,17 @@ void BigInteger::reserve(std::uint64_t bits) {
 }
 
 void BigInteger::set_digits(std::string_view digits, int base) {
-  gmp().set_si(value().z, 0);
-  for (const char c : digits) {
-    const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
-    gmp().mul_ui(value().z, value().z, static_cast<unsigned long>(base));
-    gmp().add_ui(value().z, value().z, static_cast<unsigned long>(digit));
+  // The library reads a string that ends in a zero byte.
+  char* text = static_cast<char*>(std::malloc(digits.size() + 1));
+  if (text == nullptr) {
+    std::abort();  // out of memory, as the library itself would end
   }
+  std::memcpy(text, digits.data(), digits.size());
+  text[digits.size()] = '\0';
+  if (digits.empty() || gmp().set_str(value().z, text, base) != 0) {
+    gmp().set_si(value().z, 0);
+  }
+  std::free(text);
 }
 
 BigInteger& BigInteger::operator+=(const BigInteger& other) {

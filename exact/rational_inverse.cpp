@@ -1,5 +1,6 @@
 #include "rational_inverse.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,6 @@
 
 namespace {
 
-// Beyond these the powers alone would be too long to compute with.
-constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
 // The work allowed, in instructions as estimated below: about 0.1 s here.
 constexpr double kWorkBudget = 1e8;
 // Every prime used exceeds 2^30.99, kLowestPrime: so k of them make a
@@ -30,19 +29,80 @@ std::uint64_t estimated_bits(std::uint64_t digit_bits, std::int64_t two, std::in
          static_cast<std::uint64_t>(five) * 2378 / 1024 + 1;
 }
 
-std::uint64_t digit_bits(const ExactNumber& number) {
-  if (number.text.digits.empty()) {
-    return static_cast<std::uint64_t>(std::bit_width(number.small));
+// A nonzero number as m 2^two 5^five, its mantissa m freed of the factors
+// 2 and 5 where it fits in 64 bits (`small`), else of its trailing zero
+// digits alone (`digits` in `base`).
+struct Normalized {
+  std::uint64_t small = 0;
+  std::string_view digits;
+  int base = 10;
+  std::int64_t two = 0;
+  std::int64_t five = 0;
+  bool negative = false;
+  bool fits = false;  // m is `small`
+};
+
+int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The digits as a 64-bit number, where they fit.
+bool digits_in_64_bits(std::string_view digits, int base, std::uint64_t& value) {
+  value = 0;
+  for (const char c : digits) {
+    if (__builtin_mul_overflow(value, static_cast<std::uint64_t>(base), &value) ||
+        __builtin_add_overflow(value, static_cast<std::uint64_t>(digit_value(c)), &value)) {
+      return false;
+    }
   }
-  // log2(10) < 3.3220 < 3402 / 1024.
-  const std::uint64_t count = number.text.digits.size();
-  return number.text.base == 16 ? 4 * count : count * 3402 / 1024 + 1;
+  return true;
 }
 
-bool is_zero(const ExactNumber& number) {
-  return number.text.digits.empty()
-             ? number.small == 0
-             : number.text.digits.find_first_not_of('0') == std::string_view::npos;
+// Returns `number` normalized; false where it is 0.
+bool normalize(const ExactNumber& number, Normalized& form) {
+  form = {};
+  form.negative = number.text.negative;
+  form.two = number.text.two_power;
+  form.five = number.text.five_power;
+  form.base = number.text.base;
+  std::string_view digits = number.text.digits;
+  if (digits.empty()) {
+    form.small = number.small;
+    form.fits = true;
+  } else {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    const std::size_t last = digits.find_last_not_of('0');
+    if (last == std::string_view::npos) {
+      return false;
+    }
+    // Each trailing zero digit is a factor of the base: 2^4, or 2 5.
+    const auto zeros = static_cast<std::int64_t>(digits.size() - last - 1);
+    form.two += form.base == 16 ? 4 * zeros : zeros;
+    form.five += form.base == 16 ? 0 : zeros;
+    form.digits = digits.substr(0, last + 1);
+    form.fits = digits_in_64_bits(form.digits, form.base, form.small);
+  }
+  if (!form.fits) {
+    return true;
+  }
+  if (form.small == 0) {
+    return false;
+  }
+  const int twos = std::countr_zero(form.small);
+  form.small >>= twos;
+  form.two += twos;
+  for (; form.small % 5 == 0; form.small /= 5) {
+    ++form.five;
+  }
+  return true;
+}
+
+// An upper bound of the bits of the normalized mantissa.
+std::uint64_t mantissa_bits(const Normalized& form) {
+  if (form.fits) {
+    return static_cast<std::uint64_t>(std::bit_width(form.small));
+  }
+  // log2(10) < 3.3220 < 3402 / 1024.
+  const std::uint64_t count = form.digits.size();
+  return form.base == 16 ? 4 * count : count * 3402 / 1024 + 1;
 }
 
 // The bits that sqrt(n), the Hadamard bound's factor of a row, may add.
@@ -50,22 +110,12 @@ std::uint64_t half_log_bits(int n) {
   return (static_cast<std::uint64_t>(std::bit_width(static_cast<unsigned>(n))) + 1) / 2;
 }
 
-// Sets `value` to (-1)^negative m 2^two 5^five where that fits in 63 bits,
-// m the number's digits; false where it does not.
-bool fits_in_64_bits(const ExactNumber& number, std::int64_t two, std::int64_t five,
+// Sets `value` to (-1)^negative m 2^two 5^five (two, five >= 0) where that
+// fits in 63 bits; false where it does not.
+bool fits_in_64_bits(const Normalized& form, std::int64_t two, std::int64_t five,
                      std::int64_t& value) {
-  std::uint64_t m = number.small;
-  if (!number.text.digits.empty()) {
-    if (number.text.digits.size() > 15) {
-      return false;
-    }
-    m = 0;
-    for (const char c : number.text.digits) {
-      m = m * static_cast<std::uint64_t>(number.text.base) +
-          static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-    }
-  }
-  if (two > 62 || five > 27) {
+  std::uint64_t m = form.small;
+  if (!form.fits || two > 62 || five > 27) {
     return false;
   }
   for (std::int64_t k = 0; k < five; ++k) {
@@ -77,8 +127,25 @@ bool fits_in_64_bits(const ExactNumber& number, std::int64_t two, std::int64_t f
     return false;
   }
   const auto magnitude = static_cast<std::int64_t>(m << two);
-  value = number.text.negative ? -magnitude : magnitude;
+  value = form.negative ? -magnitude : magnitude;
   return true;
+}
+
+// Sets `value` to `small`: in two halves, as a BigInteger is set from a
+// signed 64-bit value.
+void set_unsigned(BigInteger& value, std::uint64_t small) {
+  value.set(static_cast<std::int64_t>(small >> 32));
+  value.multiply_by_power_of_two(32);
+  value += BigInteger(static_cast<std::int64_t>(small & 0xFFFFFFFFU));
+}
+
+// Sets `value` to the mantissa of `form`, as a big integer.
+void set_mantissa(const Normalized& form, BigInteger& value) {
+  if (form.fits) {
+    set_unsigned(value, form.small);
+  } else {
+    value.set_digits(form.digits, form.base);
+  }
 }
 
 // x 2^power, without the maths library.
@@ -159,35 +226,43 @@ ExactNumber exact_float(float value) {
   return number;
 }
 
-bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]) {
+bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element) {
   const int n = n_;
-  // The powers that make each row whole, and an estimate of the work.
+  // Every element normalized, and the least powers that make each row
+  // whole: the smallest of its elements' powers, of either sign.
+  static_assert(MAX_DIM * MAX_DIM * sizeof(Normalized) < 40000, "a frame of reasonable size");
+  Normalized forms[MAX_DIM][MAX_DIM];
+  bool nonzero[MAX_DIM][MAX_DIM] = {};
   std::int64_t row_twos[MAX_DIM] = {};
   std::int64_t row_fives[MAX_DIM] = {};
   for (int i = 0; i < n; ++i) {
+    bool any = false;
     for (int j = 0; j < n; ++j) {
       const ExactNumber& number = a[i][j];
-      if (is_zero(number)) {
-        continue;
-      }
       if (number.text.two_power > kPowerLimit || number.text.two_power < -kPowerLimit ||
           number.text.five_power > kPowerLimit || number.text.five_power < -kPowerLimit) {
+        element = i * n + j;
         return false;
       }
-      row_twos[i] = -number.text.two_power > row_twos[i] ? -number.text.two_power : row_twos[i];
-      row_fives[i] =
-          -number.text.five_power > row_fives[i] ? -number.text.five_power : row_fives[i];
+      nonzero[i][j] = normalize(number, forms[i][j]);
+      if (!nonzero[i][j]) {
+        continue;
+      }
+      const Normalized& form = forms[i][j];
+      row_twos[i] = any && row_twos[i] < form.two ? row_twos[i] : form.two;
+      row_fives[i] = any && row_fives[i] < form.five ? row_fives[i] : form.five;
+      any = true;
     }
   }
+  element = -1;
   std::uint64_t bound_bits = 0;
   for (int i = 0; i < n; ++i) {
     std::uint64_t row_bits = 0;
     for (int j = 0; j < n; ++j) {
-      const ExactNumber& number = a[i][j];
-      if (!is_zero(number)) {
+      if (nonzero[i][j]) {
+        const Normalized& form = forms[i][j];
         const std::uint64_t bits =
-            estimated_bits(digit_bits(number), number.text.two_power + row_twos[i],
-                           number.text.five_power + row_fives[i]);
+            estimated_bits(mantissa_bits(form), form.two - row_twos[i], form.five - row_fives[i]);
         row_bits = bits > row_bits ? bits : row_bits;
       }
     }
@@ -202,32 +277,31 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    row_scale_[i].set(1);
-    row_scale_[i].multiply_by_power_of_two(static_cast<std::uint64_t>(row_twos[i]));
-    row_scale_[i].multiply_by_power_of_five(static_cast<std::uint64_t>(row_fives[i]));
+    // r_i = 2^-row_two 5^-row_five.
+    BigInteger& up = scale_numerator_[i];
+    BigInteger& down = scale_denominator_[i];
+    up.set(1);
+    down.set(1);
+    (row_twos[i] < 0 ? up : down).multiply_by_power_of_two(static_cast<std::uint64_t>(
+        row_twos[i] < 0 ? -row_twos[i] : row_twos[i]));
+    (row_fives[i] < 0 ? up : down).multiply_by_power_of_five(static_cast<std::uint64_t>(
+        row_fives[i] < 0 ? -row_fives[i] : row_fives[i]));
     for (int j = 0; j < n; ++j) {
-      const ExactNumber& number = a[i][j];
-      const std::int64_t two = number.text.two_power + row_twos[i];
-      const std::int64_t five = number.text.five_power + row_fives[i];
+      const Normalized& form = forms[i][j];
+      const std::int64_t two = form.two - row_twos[i];
+      const std::int64_t five = form.five - row_fives[i];
       std::int64_t small = 0;
-      fits_[i][j] = is_zero(number) || fits_in_64_bits(number, two, five, small);
+      fits_[i][j] = !nonzero[i][j] || fits_in_64_bits(form, two, five, small);
       if (fits_[i][j]) {
         small_[i][j] = small;
         m_[i][j].set(small);
         continue;
       }
       BigInteger& entry = m_[i][j];
-      if (number.text.digits.empty()) {
-        // In two halves: a BigInteger is set from a signed 64-bit value.
-        entry.set(static_cast<std::int64_t>(number.small >> 32));
-        entry.multiply_by_power_of_two(32);
-        entry += BigInteger(static_cast<std::int64_t>(number.small & 0xFFFFFFFFU));
-      } else {
-        entry.set_digits(number.text.digits, number.text.base);
-      }
+      set_mantissa(form, entry);
       entry.multiply_by_power_of_two(static_cast<std::uint64_t>(two));
       entry.multiply_by_power_of_five(static_cast<std::uint64_t>(five));
-      if (number.text.negative) {
+      if (form.negative) {
         entry.negate();
       }
     }
@@ -235,10 +309,11 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   return true;
 }
 
-ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n) {
+ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n,
+                                            int& element) {
   n_ = n;
-  if (!build_integer_matrix(a)) {
-    return Outcome::kDeclined;
+  if (!build_integer_matrix(a, element)) {
+    return element >= 0 ? Outcome::kExponent : Outcome::kTooLong;
   }
   // Hadamard: |det M| is at most the product of the rows' 2-norms; so is
   // every cofactor, whose rows are shorter, or zero where a row of M is.
@@ -265,7 +340,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   while (good < needed) {
     prime = prime_below(prime);
     if (prime < kLowestPrime) {
-      return Outcome::kDeclined;  // beyond any budget
+      return Outcome::kTooLong;  // beyond any budget
     }
     ResidueSquare residues;
     for (int i = 0; i < n; ++i) {
@@ -354,38 +429,30 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
 
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {
   numerator = adjugate_[i][j];
-  numerator *= row_scale_[j];
+  numerator *= scale_numerator_[j];
   denominator = determinant_;
+  denominator *= scale_denominator_[j];
   if (denominator.sign() < 0) {
     numerator.negate();
     denominator.negate();
   }
 }
 
-BigInteger ExactInverse::product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i,
-                                                int j, bool& negative) const {
-  // 1000 (A Y)_ij = sum_k (m_ik / r_i) y_kj.
-  BigInteger sum(0);
-  for (int k = 0; k < n_; ++k) {
-    sum.add_product(m_[i][k], y[k][j]);
+void exact_fraction(const ExactNumber& number, BigInteger& numerator, BigInteger& denominator) {
+  if (number.text.digits.empty()) {
+    set_unsigned(numerator, number.small);
+  } else {
+    numerator.set_digits(number.text.digits, number.text.base);
   }
-  negative = sum.sign() < 0;
-  return round_quotient(sum, row_scale_[i]);
-}
-
-void ExactInverse::product_with_inverse(int i, int j, BigInteger& numerator,
-                                        BigInteger& denominator) const {
-  // (A A^-1)_ij = sum_k (m_ik / r_i) adj_kj r_j / det.
-  numerator.set(0);
-  for (int k = 0; k < n_; ++k) {
-    numerator.add_product(m_[i][k], adjugate_[k][j]);
-  }
-  numerator *= row_scale_[j];
-  denominator = row_scale_[i];
-  denominator *= determinant_;
-  if (denominator.sign() < 0) {
+  denominator.set(1);
+  const std::int64_t two = number.text.two_power;
+  const std::int64_t five = number.text.five_power;
+  (two < 0 ? denominator : numerator)
+      .multiply_by_power_of_two(static_cast<std::uint64_t>(two < 0 ? -two : two));
+  (five < 0 ? denominator : numerator)
+      .multiply_by_power_of_five(static_cast<std::uint64_t>(five < 0 ? -five : five));
+  if (number.text.negative) {
     numerator.negate();
-    denominator.negate();
   }
 }
 

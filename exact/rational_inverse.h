@@ -20,36 +20,35 @@ struct ExactNumber {
 ExactNumber exact_float(float value);
 
 // The exact inverse of a matrix A of such numbers, n <= MAX_DIM. A is held
-// as diag(r)^-1 M, M an integer matrix and r_i = 2^a 5^b the least that
-// makes row i whole; so A^-1 = adj(M) diag(r) / det(M). The determinant and
-// the adjugate are found modulo primes below 2^31, as many as Hadamard's
-// bound on their size asks, and put together by the Chinese remainder
-// theorem: exact, in about n^3 word operations a prime.
+// as diag(r)^-1 M, M an integer matrix and r_i = 2^a 5^b (a and b of any
+// sign) the least such power that makes row i whole; so A^-1 = adj(M)
+// diag(r) / det(M). The determinant and the adjugate are found modulo
+// primes below 2^31, as many as Hadamard's bound on their size asks, and
+// put together by the Chinese remainder theorem: exact, in about n^3 word
+// operations a prime.
 class ExactInverse {
  public:
   enum class Outcome {
     kInvertible,
     kSingular,  // det A = 0 exactly
-    kDeclined,  // the numbers are too long to finish in about 0.1 s
+    kTooLong,   // the numbers are too long to finish in about 0.1 s
+    kExponent,  // an element's power of 2 or 5 is beyond +-kPowerLimit
   };
+  // The largest power of 2 or of 5 in a number taken, either way.
+  static constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
 
-  // Computes the inverse of the leading n x n block of `a`. Declines, before
-  // any costly step, where the estimated work exceeds the budget.
-  Outcome compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n);
+  // Computes the inverse of the leading n x n block of `a`, 1 <= n <=
+  // MAX_DIM. Declines, before any costly step, where the estimated work
+  // exceeds the budget. After kExponent, `element` is the first such
+  // element in row order.
+  Outcome compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n, int& element);
 
   // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
   // after kInvertible.
   void element(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
-  // Element (i, j) of A Y, for Y given by its elements in thousandths
-  // (y[k][j] / 1000), rounded to thousandths with ties to even; `negative`
-  // tells the sign of the value before rounding.
-  BigInteger product_in_thousandths(const BigInteger (&y)[MAX_DIM][MAX_DIM], int i, int j,
-                                    bool& negative) const;
-  // Element (i, j) of A A^-1, computed, as numerator / denominator.
-  void product_with_inverse(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
 
  private:
-  bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]);
+  bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element);
   Outcome combine_residues(std::uint64_t bound_bits);
 
   int n_ = 0;
@@ -57,10 +56,16 @@ class ExactInverse {
   // The elements of M that fit in 63 bits, which most do, also natively.
   bool fits_[MAX_DIM][MAX_DIM] = {};
   std::int64_t small_[MAX_DIM][MAX_DIM] = {};
-  BigInteger row_scale_[MAX_DIM];
+  // r_j as a fraction: 2^max(a,0) 5^max(b,0) over 2^max(-a,0) 5^max(-b,0).
+  BigInteger scale_numerator_[MAX_DIM];
+  BigInteger scale_denominator_[MAX_DIM];
   BigInteger determinant_;
   BigInteger adjugate_[MAX_DIM][MAX_DIM];
 };
+
+// Sets `numerator` / `denominator` to the exact value of `number`, read
+// afresh from its digits (denominator a positive power of 2 and 5).
+void exact_fraction(const ExactNumber& number, BigInteger& numerator, BigInteger& denominator);
 
 // Returns numerator / denominator (denominator > 0) rounded to an integer,
 // ties to even.

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "exact_inverse.h"
 #include "modular_arithmetic.h"
+#include "rational_oracle.h"
+#include "text_value.h"
 
 namespace {
 
@@ -21,32 +23,6 @@ std::string decimal(const BigInteger& value) {
 }
 
 using Entries = ExactNumber[MAX_DIM][MAX_DIM];
-
-// A matrix of numbers and its exact inverse, on the heap: in a test's frame
-// they would make MinGW's GCC 12 fail on the frame's stack probes.
-struct Solver {
-  Entries entries{};
-  ExactInverse inverse;
-};
-
-// Fills `entries` with integer elements times 10^-decimals.
-void set_integers(const Integers& m, int decimals, std::vector<std::string>& keep,
-                  Entries& entries) {
-  keep.clear();
-  keep.reserve(m.size() * m.size());
-  for (std::size_t i = 0; i < m.size(); ++i) {
-    for (std::size_t j = 0; j < m.size(); ++j) {
-      const auto value = static_cast<std::int64_t>(m[i][j]);
-      keep.push_back(std::to_string(value < 0 ? -value : value));
-      ExactNumber& number = entries[i][j];
-      number = {};
-      number.text.digits = keep.back();
-      number.text.two_power = -decimals;
-      number.text.five_power = -decimals;
-      number.text.negative = value < 0;
-    }
-  }
-}
 
 TEST(ModularArithmeticTest, TellsPrimesAsTrialDivisionDoes) {
   const auto by_trial = [](std::uint32_t candidate) {
@@ -140,116 +116,237 @@ TEST(ExactInverseTest, ApproximatesQuotientsWithinTheirBound) {
   }
 }
 
-TEST(ExactInverseTest, MatchesAdjugatesInIntegers) {
-  // Rows: integer matrices times 10^-decimals, whose exact thousandths the
-  // test helpers give in 128-bit integers.
+// A matrix typed as texts, read as the program reads them (its digits kept
+// here), and its exact inverse; on the heap: in a test's frame they would
+// make MinGW's GCC 12 fail on the frame's stack probes.
+struct TypedSolver {
+  Entries entries{};
+  std::vector<std::string> digits;
+  ExactInverse inverse;
+
+  // Reads the n x n `texts`, in row order.
+  void read(const std::vector<std::string>& texts, int n) {
+    std::string joined;
+    for (const std::string& text : texts) {
+      joined += text + " ";
+    }
+    TextValueReader reader(joined);
+    digits.assign(texts.size(), std::string());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      digits[k].assign(texts[k].size() + 1, '\0');
+      TextValue value;
+      ASSERT_TRUE(reader.next(digits[k].data(), value)) << texts[k];
+      entries[k / static_cast<std::size_t>(n)][k % static_cast<std::size_t>(n)] = {value, 0};
+    }
+  }
+};
+
+Rational rational_of(const BigInteger& numerator, const BigInteger& denominator) {
+  return Rational(OracleInteger(decimal(numerator)), OracleInteger(decimal(denominator)));
+}
+
+// Computes the exact inverse of the n x n `texts` and compares every
+// element with the oracle's, or finds both singular.
+void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
+  auto solver = std::make_unique<TypedSolver>();
+  solver->read(texts, n);
+  RationalMatrix expected;
+  const bool invertible =
+      oracle_inverse(rational_matrix(texts, static_cast<std::size_t>(n)), expected);
+  int element = -1;
+  const ExactInverse::Outcome outcome = solver->inverse.compute(solver->entries, n, element);
+  ASSERT_EQ(outcome, invertible ? ExactInverse::Outcome::kInvertible
+                                : ExactInverse::Outcome::kSingular);
+  if (!invertible) {
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      BigInteger numerator;
+      BigInteger denominator;
+      solver->inverse.element(i, j, numerator, denominator);
+      ASSERT_GT(denominator.sign(), 0);
+      ASSERT_EQ(rational_of(numerator, denominator),
+                expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+          << i << "," << j;
+    }
+  }
+}
+
+// The n x n block diagonal of [[a, b], [b, -a]] (n even).
+std::vector<std::string> block_diagonal(int n, const std::string& a, const std::string& b) {
+  std::vector<std::string> texts(static_cast<std::size_t>(n * n), "0");
+  for (int k = 0; k < n; k += 2) {
+    const auto at = [&](int i, int j) -> std::string& {
+      return texts[static_cast<std::size_t>(i * n + j)];
+    };
+    at(k, k) = a;
+    at(k, k + 1) = b;
+    at(k + 1, k) = b;
+    at(k + 1, k + 1) = a[0] == '-' ? a.substr(1) : "-" + a;
+  }
+  return texts;
+}
+
+std::vector<std::string> diagonal(int n, const std::string& value, const std::string& last) {
+  std::vector<std::string> texts(static_cast<std::size_t>(n * n), "0");
+  for (int k = 0; k < n; ++k) {
+    texts[static_cast<std::size_t>(k * n + k)] = k == n - 1 ? last : value;
+  }
+  return texts;
+}
+
+TEST(ExactInverseTest, AgreesWithTheRationalOracle) {
   struct Case {
     const char* name;
-    Integers m;
-    int decimals;
+    std::vector<std::string> texts;
+    int n;
   };
   const std::vector<Case> cases = {
-      {"4 7 / 2 6", {{4, 7}, {2, 6}}, 0},
-      {"1/80: a tie at 0.0125", {{80}}, 0},
-      {"needs row exchanges", {{0, 2, 1}, {1, 0, 3}, {2, 1, 0}}, 0},
-      {"two decimals", {{125, -300, 7}, {1, 1, -1}, {-250, 3, 99}}, 2},
-      {"1 1 / 1 1.000000001", {{1000000000, 1000000000}, {1000000000, 1000000001}}, 9},
+      {"4 7 / 2 6", {"4", "7", "2", "6"}, 2},
+      {"1/80: a tie at 0.0125", {"80"}, 1},
+      {"its negative twin", {"-80"}, 1},
+      {"one exchange, the determinant's sign", {"2147483647", "1", "1", "1"}, 2},
+      {"exchanges in a chain", {"0", "1", "0", "0", "0", "1", "1", "0", "0"}, 3},
+      {"the other chain", {"0", "0", "1", "1", "0", "0", "0", "1", "0"}, 3},
+      {"needs row exchanges", {"0", "2", "1", "1", "0", "3", "2", "1", "0"}, 3},
+      {"decimals", {"1.25", "-3", "0.07", "0.01", "0.01", "-0.01", "-2.5", "0.03", "0.99"}, 3},
+      {"1 1 / 1 1.000000001", {"1", "1", "1", "1.000000001"}, 2},
+      {"Hadamard-tight 2 x 2",
+       {"1073741821", "1073741821", "1073741821", "-1073741821"}, 2},
+      {"Hadamard-tight diagonal", diagonal(10, "2147483645", "1073741821"), 10},
+      {"Hadamard-tight blocks near 2^31", block_diagonal(20, "2147483629", "2147483587"), 20},
+      {"its negative twin", block_diagonal(20, "-2147483629", "-2147483587"), 20},
+      {"a determinant divisible by the first prime", {"2000", "0", "0", "2147483647"}, 2},
+      {"an element divisible by it", {"4294967294", "1", "1", "3"}, 2},
+      {"16 hex digits", {"0x1.000000000000001p0"}, 1},
+      {"17 hex digits", {"0x1.0000000000000001p0"}, 1},
+      {"17 hex digits, negative", {"-0x1.0000000000000001p0"}, 1},
+      {"2^63", {"9223372036854775808"}, 1},
+      {"2^63 - 1", {"9223372036854775807"}, 1},
+      {"-2^63", {"-9223372036854775808"}, 1},
+      {"the smallest subnormal", {"0x1p-149", "0", "0", "1"}, 2},
+      {"a long text, then an inexact one", {"1", "3.00000000000000000000001", "0.1", "1"}, 2},
+      {"the same, negative", {"-1", "-3.00000000000000000000001", "-0.1", "-1"}, 2},
+      {"small integers, whose least scale is 1", {"6", "-9", "4", "8"}, 2},
+      {"rows with common powers", {"4e7", "8e7", "0.003", "0.0005"}, 2},
+      {"beyond single precision", {"58e-38", "1e-300", "8", "47"}, 2},
+      {"1e39 2e39 / 2e39 4.1e39", {"1e39", "2e39", "2e39", "4.1e39"}, 2},
+      {"singular, small", {"1e-32", "3e-33", "1e-31", "3e-32"}, 2},
+      {"singular, large", {"1e39", "2e39", "2e39", "4e39"}, 2},
+      {"singular 3 x 3", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 3},
+      {"a zero row", {"1", "2", "0", "0"}, 2},
+      {"nearly singular", {"1", "2", "2", "4.000000000000000000000000000001"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto solver = std::make_unique<Solver>();
-    Entries& entries = solver->entries;
-    std::vector<std::string> keep;
-    set_integers(c.m, c.decimals, keep, entries);
-    ExactInverse& inverse = solver->inverse;
-    const auto n = static_cast<int>(c.m.size());
-    ASSERT_EQ(inverse.compute(entries, n), ExactInverse::Outcome::kInvertible);
-    const auto expected = exact_thousandths(c.m, c.decimals);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        BigInteger numerator;
-        BigInteger denominator;
-        inverse.element(i, j, numerator, denominator);
-        numerator *= 1000U;
-        EXPECT_EQ(
-            decimal(round_quotient(numerator, denominator)),
-            std::to_string(expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]))
-            << i << "," << j;
-        // A A^-1 = I, computed.
-        inverse.product_with_inverse(i, j, numerator, denominator);
-        EXPECT_EQ(decimal(numerator), i == j ? decimal(denominator) : "0");
+    expect_oracle_inverse(c.texts, c.n);
+  }
+}
+
+TEST(ExactInverseTest, InvertsRandomMatricesExactly) {
+  // A A^-1 = I exactly, A read by the oracle, for sizes and lengths of
+  // digits from short to long.
+  std::mt19937 generator(11);
+  for (const int n : {1, 2, 5, 12, 20}) {
+    for (const int digits : {1, 4, 9, 20}) {
+      SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", " +
+                   std::to_string(digits) + " digits");
+      std::vector<std::string> texts;
+      for (int k = 0; k < n * n; ++k) {
+        std::string text = generator() % 2 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+          text += static_cast<char>('0' + generator() % 10);
+        }
+        text += "e" + std::to_string(static_cast<int>(generator() % 7) - 3 - digits);
+        texts.push_back(text);
+      }
+      auto solver = std::make_unique<TypedSolver>();
+      solver->read(texts, n);
+      int element = -1;
+      ASSERT_EQ(solver->inverse.compute(solver->entries, n, element),
+                ExactInverse::Outcome::kInvertible);
+      const RationalMatrix a = rational_matrix(texts, static_cast<std::size_t>(n));
+      RationalMatrix inverse(static_cast<std::size_t>(n),
+                             std::vector<Rational>(static_cast<std::size_t>(n)));
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          BigInteger numerator;
+          BigInteger denominator;
+          solver->inverse.element(i, j, numerator, denominator);
+          inverse[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+              rational_of(numerator, denominator);
+        }
+      }
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < a.size(); ++j) {
+          Rational sum = 0;
+          for (std::size_t k = 0; k < a.size(); ++k) {
+            sum += a[i][k] * inverse[k][j];
+          }
+          ASSERT_EQ(sum, i == j ? 1 : 0) << i << "," << j;
+        }
       }
     }
   }
 }
 
-TEST(ExactInverseTest, TellsSingularFromNearlySingular) {
-  auto solver = std::make_unique<Solver>();
-  Entries& entries = solver->entries;
-  std::vector<std::string> keep;
-  ExactInverse& inverse = solver->inverse;
-  set_integers({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 0, keep, entries);
-  EXPECT_EQ(inverse.compute(entries, 3), ExactInverse::Outcome::kSingular);
-  // A zero row.
-  set_integers({{1, 2}, {0, 0}}, 0, keep, entries);
-  EXPECT_EQ(inverse.compute(entries, 2), ExactInverse::Outcome::kSingular);
-  // Nearly singular: 1e-30 off.
-  set_integers({{1, 2}, {2, 4}}, 0, keep, entries);
-  std::string digits = "4" + std::string(29, '0') + "1";
-  entries[1][1].text.digits = digits;
-  entries[1][1].text.two_power = entries[1][1].text.five_power = -30;
-  EXPECT_EQ(inverse.compute(entries, 2), ExactInverse::Outcome::kInvertible);
-  BigInteger numerator;
-  BigInteger denominator;
-  inverse.element(0, 0, numerator, denominator);
-  // (4 + 1e-30) / 1e-30, exactly.
-  EXPECT_EQ(decimal(round_quotient(numerator, denominator)), digits);
-}
-
-TEST(ExactInverseTest, TakesFloatsAndLargeMatricesExactly) {
-  // A random 20 x 20 of floats: A A^-1 = I exactly, from the adjugate.
+TEST(ExactInverseTest, TakesFloatsExactly) {
+  // A random 20 x 20 of floats, one of them the smallest subnormal: the
+  // oracle reads each float's exact value from its hexadecimal text.
   std::mt19937 generator(11);
   std::uniform_real_distribution<float> element(-1.0F, 1.0F);
-  auto solver = std::make_unique<Solver>();
-  Entries& entries = solver->entries;
+  auto solver = std::make_unique<TypedSolver>();
   const int n = MAX_DIM;
+  RationalMatrix a(n, std::vector<Rational>(n));
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      entries[i][j] = exact_float(element(generator) * 1e-20F);
+      const float value = i + j == 0 ? 0x1p-149F : element(generator) * 1e-20F;
+      solver->entries[i][j] = exact_float(value);
+      char text[64];
+      std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+      a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = rational_of_text(text);
     }
   }
-  entries[0][0] = exact_float(0x1p-149F);  // the smallest subnormal
-  ExactInverse& inverse = solver->inverse;
-  ASSERT_EQ(inverse.compute(entries, n), ExactInverse::Outcome::kInvertible);
-  for (int i = 0; i < n; i += 7) {
-    for (int j = 0; j < n; j += 3) {
+  int element_index = -1;
+  ASSERT_EQ(solver->inverse.compute(solver->entries, n, element_index),
+            ExactInverse::Outcome::kInvertible);
+  RationalMatrix expected;
+  ASSERT_TRUE(oracle_inverse(a, expected));
+  for (int i = 0; i < n; i += 3) {
+    for (int j = 0; j < n; j += 2) {
       BigInteger numerator;
       BigInteger denominator;
-      inverse.product_with_inverse(i, j, numerator, denominator);
-      ASSERT_EQ(decimal(numerator), i == j ? decimal(denominator) : "0") << i << "," << j;
+      solver->inverse.element(i, j, numerator, denominator);
+      ASSERT_EQ(rational_of(numerator, denominator),
+                expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+          << i << "," << j;
     }
   }
 }
 
 TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
-  auto solver = std::make_unique<Solver>();
-  Entries& entries = solver->entries;
-  std::vector<std::string> keep;
+  auto solver = std::make_unique<TypedSolver>();
   ExactInverse& inverse = solver->inverse;
-  // Rows: an exponent beyond what can be computed with; numbers too long
-  // for the budget at n = 20.
-  set_integers({{1, 0}, {0, 1}}, 0, keep, entries);
-  entries[0][0].text.two_power = entries[0][0].text.five_power = 99999999;
-  EXPECT_EQ(inverse.compute(entries, 2), ExactInverse::Outcome::kDeclined);
-  const std::string long_digits(200, '7');
-  for (int i = 0; i < MAX_DIM; ++i) {
-    for (int j = 0; j < MAX_DIM; ++j) {
-      entries[i][j] = {};
-      entries[i][j].text.digits = long_digits;
-      entries[i][j].text.two_power = entries[i][j].text.five_power = -(i + j);
-    }
+  int element = -1;
+  // Exponents at the limit are taken, either way; beyond it, declined.
+  solver->read({"1", "0", "0", "1e1048576"}, 2);
+  EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kInvertible);
+  solver->read({"1", "0", "0", "1e-1048576"}, 2);
+  EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kInvertible);
+  for (const char* beyond : {"1e1048577", "1e-1048577", "0x1p1048577", "0x1p-1048577"}) {
+    SCOPED_TRACE(beyond);
+    solver->read({"1", "0", "0", beyond}, 2);
+    EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kExponent);
+    EXPECT_EQ(element, 3);
   }
-  EXPECT_EQ(inverse.compute(entries, MAX_DIM), ExactInverse::Outcome::kDeclined);
+  // Numbers too long for the budget at n = 20.
+  std::vector<std::string> texts;
+  for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
+    texts.push_back(std::string(200, static_cast<char>('1' + k % 9)) + "e-" + std::to_string(k));
+  }
+  solver->read(texts, MAX_DIM);
+  EXPECT_EQ(inverse.compute(solver->entries, MAX_DIM, element), ExactInverse::Outcome::kTooLong);
 }
 
 }  // namespace

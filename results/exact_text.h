@@ -1,5 +1,5 @@
-#ifndef MATINV_DIALOGUE_EXACT_TEXT_H
-#define MATINV_DIALOGUE_EXACT_TEXT_H
+#ifndef MATINV_RESULTS_EXACT_TEXT_H
+#define MATINV_RESULTS_EXACT_TEXT_H
 
 #include <cstddef>
 #include <cstdio>
@@ -43,4 +43,4 @@ class ThousandthsWriter {
   bool negative_;
 };
 
-#endif  // MATINV_DIALOGUE_EXACT_TEXT_H
+#endif  // MATINV_RESULTS_EXACT_TEXT_H

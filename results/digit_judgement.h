@@ -1,61 +1,49 @@
-#ifndef MATINV_DIALOGUE_DIGIT_JUDGEMENT_H
-#define MATINV_DIALOGUE_DIGIT_JUDGEMENT_H
+#ifndef MATINV_RESULTS_DIGIT_JUDGEMENT_H
+#define MATINV_RESULTS_DIGIT_JUDGEMENT_H
+
+// The judgement of every printed decimal of the inverse: by the enclosures
+// that the residuals prove, and, where they leave one open, by the exact
+// inverse of A as typed.
 
 #include <cstdint>
 #include <string_view>
 
 #include "error_bound.h"
 #include "matrix.h"
+#include "exact_detour.h"
 #include "rational_inverse.h"
 #include "rounding_cell.h"
 #include "typed_matrix_record.h"
 
-// A number of thousandths written with three decimals ("455.000"), as a
-// note quotes it; a longer one is cut and ends in "...".
-struct ThousandthsText {
-  static constexpr std::size_t kRoom = 64;
-  char text[kRoom] = {};
-  std::size_t length = 0;
+// A number with three decimals ("455.000", "-0.000"), as a note quotes
+// it: whole, however long, in room of its own where it is long.
+class ThousandthsText {
+ public:
+  ThousandthsText() = default;
+  ThousandthsText(const ThousandthsText& other) { *this = other; }
+  ThousandthsText& operator=(const ThousandthsText& other);
+  ~ThousandthsText();
 
-  std::string_view view() const { return {text, length}; }
+  // Sets the text.
+  void assign(std::string_view text);
+  std::string_view view() const { return {data(), length_}; }
+  std::size_t length() const { return length_; }
+
+ private:
+  const char* data() const { return long_text_ != nullptr ? long_text_ : short_text_; }
+
+  static constexpr std::size_t kShortRoom = 40;
+  char short_text_[kShortRoom] = {};
+  char* long_text_ = nullptr;
+  std::size_t length_ = 0;
 };
-
-// Where the exact inverse of A as typed was sought, what came of it.
-struct ExactAnswer {
-  enum class Outcome {
-    kNotSought,
-    kNoExactValue,  // an element is nan, an infinity, or was not read
-    kDeclined,      // A's numbers are too long to invert exactly in time
-    kUnavailable,   // the big integers' library could not be loaded
-    kSingular,      // det A = 0 exactly: A has no inverse
-    kInvertible,
-  };
-  Outcome outcome = Outcome::kNotSought;
-  // kNoExactValue, and kDeclined for one text too long: the first such
-  // element in row order; else -1.
-  int element = -1;
-};
-
-// Computes `exact`, the exact inverse of A as typed, where every element
-// has an exact value and the work fits the budget. `a` is A as stored.
-ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
-                          ExactInverse& exact);
-
-// Calls `use` with an exact inverse to solve into, in a frame of its own,
-// which only the rare cases that want one pay for; where big integers
-// cannot be had, returns kUnavailable instead.
-template <typename Use>
-[[gnu::noinline]] ExactAnswer with_exact_inverse(Use use) {
-  if (!BigInteger::available()) {
-    return {ExactAnswer::Outcome::kUnavailable, -1};
-  }
-  ExactInverse exact;
-  return use(exact);
-}
 
 // Writes `thousandths` / 1000 with three decimals.
 ThousandthsText thousandths_text(std::int64_t thousandths);
 ThousandthsText thousandths_text(const BigInteger& thousandths);
+// The text that "%10.3f" prints for `value`, without its padding: the
+// sign of a zero included ("-0.000").
+ThousandthsText printed_text(float value);
 
 // The judgement of the inverse's printed decimals against those of the
 // exact inverse of A as typed, rounded to three decimals with ties to
@@ -89,6 +77,7 @@ struct DigitFigures {
   int undecided = 0;
   Undecided first_undecided;
   ExactAnswer exact;  // where the exact inverse was sought
+  bool exact_reason_told = false;  // why it was not computed has been said
   // The bound returned is the true error's, from the exact inverse, where
   // that is below what the enclosures prove.
   bool bound_from_exact = false;
@@ -117,9 +106,9 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, Digi
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              bool right_only);
 
-// Returns an upper bound, within a relative 2^-40 or so, of the relative
-// error of `inverse` in the 1-norm against the exact inverse, from its
-// elements in double as judge_exactly gives them.
+// Returns an upper bound of the relative error of `inverse` in the 1-norm
+// against the exact inverse, from its elements in double as judge_exactly
+// gives them.
 double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
 
 // Judges the printed decimals of `inverse` as the program does, sets
@@ -132,6 +121,6 @@ double exact_relative_error(const Matrix& inverse, int n, const Square& exact_va
 // (figures.exact.outcome).
 double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
                              const TypedMatrixRecord& typed, double tolerance,
-                             DigitFigures& figures, InverseProof& proof);
+                             DigitFigures& figures, InverseProof& proof, ExactDetour& exact);
 
-#endif  // MATINV_DIALOGUE_DIGIT_JUDGEMENT_H
+#endif  // MATINV_RESULTS_DIGIT_JUDGEMENT_H

@@ -1,5 +1,5 @@
-#ifndef MATINV_DIALOGUE_DIGIT_NOTES_H
-#define MATINV_DIALOGUE_DIGIT_NOTES_H
+#ifndef MATINV_RESULTS_DIGIT_NOTES_H
+#define MATINV_RESULTS_DIGIT_NOTES_H
 
 #include <cstdio>
 
@@ -12,4 +12,4 @@
 void tell_digits(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n,
                  double condition, bool bound_proved);
 
-#endif  // MATINV_DIALOGUE_DIGIT_NOTES_H
+#endif  // MATINV_RESULTS_DIGIT_NOTES_H

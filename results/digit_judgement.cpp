@@ -1,11 +1,13 @@
 #include "digit_judgement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "directed_rounding.h"
+#include "element_format.h"
 #include "exact_text.h"
 #include "thousandths.h"
 
@@ -62,28 +64,58 @@ ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denomi
 
 }  // namespace
 
+ThousandthsText& ThousandthsText::operator=(const ThousandthsText& other) {
+  if (this != &other) {
+    assign(other.view());
+  }
+  return *this;
+}
+
+ThousandthsText::~ThousandthsText() { std::free(long_text_); }
+
+void ThousandthsText::assign(std::string_view text) {
+  std::free(long_text_);
+  long_text_ = nullptr;
+  char* room = short_text_;
+  if (text.size() > kShortRoom) {
+    long_text_ = static_cast<char*>(std::malloc(text.size()));
+    if (long_text_ == nullptr) {
+      std::abort();  // out of memory, as the big integers themselves would end
+    }
+    room = long_text_;
+  }
+  std::copy(text.begin(), text.end(), room);
+  length_ = text.size();
+}
+
 ThousandthsText thousandths_text(std::int64_t thousandths) {
+  char room[kThousandthsTextMax];
   ThousandthsText text;
-  static_assert(ThousandthsText::kRoom >= kThousandthsTextMax);
-  text.length = format_thousandths(thousandths, text.text);
+  text.assign(std::string_view(room, format_thousandths(thousandths, room)));
   return text;
 }
 
 ThousandthsText thousandths_text(const BigInteger& thousandths) {
   const ThousandthsWriter writer(thousandths, false);
-  ThousandthsText text;
-  if (writer.length() <= ThousandthsText::kRoom) {
-    writer.write(text.text);
-    text.length = writer.length();
-    return text;
+  char* room = static_cast<char*>(std::malloc(writer.length()));
+  if (room == nullptr) {
+    std::abort();  // out of memory, as the big integers themselves would end
   }
-  // Too long to quote whole: its first digits, then "...".
-  const DecimalText digits(thousandths);
-  const std::size_t kept = ThousandthsText::kRoom - 3;
-  std::copy_n(digits.view().begin(), kept, text.text);
-  std::copy_n("...", 3, text.text + kept);
-  text.length = ThousandthsText::kRoom;
+  writer.write(room);
+  ThousandthsText text;
+  text.assign(std::string_view(room, writer.length()));
+  std::free(room);
   return text;
+}
+
+ThousandthsText printed_text(float value) {
+  char field[kElementFieldMax];
+  std::string_view text(field, format_element(value, field));
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  text.remove_suffix(1);  // the space after the field
+  ThousandthsText printed;
+  printed.assign(text);
+  return printed;
 }
 
 namespace {
@@ -103,44 +135,25 @@ ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denomi
     below += BigInteger(1);
     below.negate();
   }
-  ThousandthsText text = thousandths_text(below);
-  if (text.length + 2 > ThousandthsText::kRoom) {
-    return {};
+  const ThousandthsText magnitude = thousandths_text(below);
+  char* room = static_cast<char*>(std::malloc(magnitude.length() + 2));
+  if (room == nullptr) {
+    std::abort();  // out of memory, as the big integers themselves would end
   }
+  std::size_t length = 0;
   if (negative) {
-    std::copy_backward(text.text, text.text + text.length, text.text + text.length + 1);
-    text.text[0] = '-';
-    ++text.length;
+    room[length++] = '-';
   }
-  text.text[text.length++] = '5';
+  std::copy(magnitude.view().begin(), magnitude.view().end(), room + length);
+  length += magnitude.length();
+  room[length++] = '5';
+  ThousandthsText text;
+  text.assign(std::string_view(room, length));
+  std::free(room);
   return text;
 }
 
 }  // namespace
-
-ExactAnswer solve_exactly(const Matrix& a, int n, const TypedMatrixRecord& typed,
-                          ExactInverse& exact) {
-  ExactNumber numbers[MAX_DIM][MAX_DIM];
-  TypedMatrixRecord::DigitRoom room;
-  int element = -1;
-  switch (typed.exact_numbers(a, n, numbers, room, element)) {
-    case TypedMatrixRecord::Exactness::kNone:
-      return {ExactAnswer::Outcome::kNoExactValue, element};
-    case TypedMatrixRecord::Exactness::kTooLong:
-      return {ExactAnswer::Outcome::kDeclined, element};
-    case TypedMatrixRecord::Exactness::kKnown:
-      break;
-  }
-  switch (exact.compute(numbers, n)) {
-    case ExactInverse::Outcome::kDeclined:
-      return {ExactAnswer::Outcome::kDeclined, -1};
-    case ExactInverse::Outcome::kSingular:
-      return {ExactAnswer::Outcome::kSingular, -1};
-    case ExactInverse::Outcome::kInvertible:
-      break;
-  }
-  return {ExactAnswer::Outcome::kInvertible, -1};
-}
 
 void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof, bool right_only,
                         DigitFigures& figures, DigitCells* cells) {
@@ -168,7 +181,7 @@ void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof,
       const std::int64_t distance =
           cell.value > *printed ? cell.value - *printed : *printed - cell.value;
       note_difference(figures,
-                      {index, thousandths_text(*printed), thousandths_text(cell.value), {}},
+                      {index, printed_text(inverse[i][j]), thousandths_text(cell.value), {}},
                       distance > largest_distance, thousandths_text(distance));
       largest_distance = std::max(largest_distance, distance);
     }
@@ -179,8 +192,10 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, Digi
                    Square& values) {
   const int by_enclosure = figures.proved_by_enclosure;
   const ExactAnswer answer = figures.exact;
+  const bool reason_told = figures.exact_reason_told;
   start_figures(figures, n);
   figures.exact = answer;
+  figures.exact_reason_told = reason_told;
   figures.proved_by_enclosure = by_enclosure;
   figures.decided_exactly = figures.elements - by_enclosure;
   BigInteger largest_distance(0);
@@ -219,7 +234,7 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, Digi
     // Only what a note may quote is written out.
     if (figures.differing < DigitFigures::kNamed || largest) {
       note_difference(figures,
-                      {index, thousandths_text(printed), thousandths_text(right),
+                      {index, printed_text(inverse[i][j]), thousandths_text(right),
                        tie_text(numerator, denominator)},
                       largest, thousandths_text(distance));
     } else {
@@ -239,49 +254,36 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
 }
 
 double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values) {
-  // Each element of the exact inverse in double, within a relative 2^-50
-  // (approximate_quotient), or 2^-1074 where it is below double's range;
-  // then sums and products of nonnegative doubles, each rounding covered by
-  // kUp or kDown.
-  double error = 0.0;
-  double exact_norm = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double error_column = 0.0;
-    double exact_column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const double value = exact_values[i][j];
-      const double magnitude = std::fabs(value);
-      error_column += (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
-                       0x1p-1074) *
-                      kUp;
-      exact_column += magnitude * (1.0 - 0x1p-49) * kDown;
+  // Each element of the exact inverse in double is within a relative 2^-50
+  // of it (approximate_quotient), or 2^-1074 where it is below double's
+  // range: an enclosure of the exact inverse, which bounds the error as an
+  // enclosure from a residual does.
+  alignas(64) InverseEnclosure enclosure;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      enclosure.hi[i][j] = exact_values[i][j];
+      enclosure.lo[i][j] = 0.0;
+      enclosure.radius[i][j] = (std::fabs(exact_values[i][j]) * 0x1p-49 + 0x1p-1074) * kUp;
     }
-    error = std::max(error, error_column * kUp);
-    exact_norm = std::max(exact_norm, exact_column * kDown);
   }
-  if (!(exact_norm > 0.0) || !std::isfinite(error) || !std::isfinite(exact_norm)) {
-    return std::numeric_limits<double>::infinity();
-  }
-  return error / exact_norm * kUp;
+  return relative_error_bound(inverse, enclosure, n);
 }
 
 namespace {
 
 // Where the enclosures leave something open: the exact inverse decides
 // every element, and bounds the error by the true one.
-double settle_exactly(const Matrix& a, const Matrix& inverse, int n, const TypedMatrixRecord& typed,
-                      DigitFigures& figures, double bound) {
-  figures.exact = with_exact_inverse([&](ExactInverse& exact) {
-    figures.exact = solve_exactly(a, n, typed, exact);
-    if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
-      alignas(64) Square values;
-      judge_exactly(inverse, n, exact, figures, values);
-      const double true_error = exact_relative_error(inverse, n, values);
-      figures.bound_from_exact = true_error < bound;
-      bound = figures.bound_from_exact ? true_error : bound;
-    }
-    return figures.exact;
-  });
+double settle_exactly(const Matrix& inverse, int n, DigitFigures& figures, double bound,
+                      ExactDetour& exact) {
+  figures.exact = exact.answer();
+  figures.exact_reason_told = exact.reason_told();
+  if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
+    alignas(64) Square values;
+    judge_exactly(inverse, n, exact.inverse(), figures, values);
+    const double true_error = exact_relative_error(inverse, n, values);
+    figures.bound_from_exact = true_error < bound;
+    bound = figures.bound_from_exact ? true_error : bound;
+  }
   return bound;
 }
 
@@ -289,7 +291,7 @@ double settle_exactly(const Matrix& a, const Matrix& inverse, int n, const Typed
 
 double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
                              const TypedMatrixRecord& typed, double tolerance,
-                             DigitFigures& figures, InverseProof& proof) {
+                             DigitFigures& figures, InverseProof& proof, ExactDetour& exact) {
   // The right residual alone, unscaled.
   prove_residual(a, inverse, n, &typed.deviation(), ResidualSide::kRight, Scaling::kUnscaled,
                  proof);
@@ -305,5 +307,5 @@ double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
   if (figures.undecided == 0 && !std::isinf(bound)) {
     return bound;
   }
-  return settle_exactly(a, inverse, n, typed, figures, bound);
+  return settle_exactly(inverse, n, figures, bound, exact);
 }

@@ -1,8 +1,11 @@
-#ifndef MATINV_DIALOGUE_VERDICT_H
-#define MATINV_DIALOGUE_VERDICT_H
+#ifndef MATINV_RESULTS_VERDICT_H
+#define MATINV_RESULTS_VERDICT_H
+
+// The lines that judge A and its results, and the status they give.
 
 #include <cstdio>
 
+#include "exact_detour.h"
 #include "exit_status.h"
 #include "matrix.h"
 #include "typed_matrix_record.h"
@@ -20,16 +23,17 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixR
                               int n);
 
 // Says that no inverse could be computed in single precision, and why: A as
-// typed is singular, or it has an inverse that --exact prints, or, where
-// the exact inverse cannot tell, that elimination found no nonzero pivot,
-// naming an element typed too small for single precision, which A holds
-// as 0, if there is one. `a` is A as stored. With `as_read` (a reply was
-// not cleanly a number) the line speaks of A as the dialogue read it.
-void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
-                     const TypedMatrixRecord& typed, int n, bool as_read);
+// typed is singular, or it has an inverse that --exact prints, or the
+// exact inverse could not decide, and why not; naming an element typed too
+// small for single precision, which A holds as 0, if there is one. With
+// `as_read` (a reply was not cleanly a number) the line speaks of A as the
+// dialogue read it.
+void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n,
+                     bool as_read, ExactDetour& exact);
 
 // Warns, in one line each, where the printed results cannot be trusted or
-// cannot show the inverse: they hold infinities or NaNs, the elimination
+// cannot show the inverse: they hold infinities or NaNs (of an element
+// typed so, or beyond single precision's range), the elimination
 // overflowed, the proved bound of the inverse's error against the matrix
 // as typed exceeds kInverseErrorTolerance (or none can be proved), or three
 // decimals show every element of a nonzero inverse as 0; notes name the
@@ -38,6 +42,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
 // tell_no_inverse does), and returns kSingular; else kCompleted.
 ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
                                  const Matrix& work, const Matrix& inverse, const Matrix& check,
-                                 int n, const TypedMatrixRecord& typed, bool as_read);
+                                 int n, const TypedMatrixRecord& typed, bool as_read,
+                                 ExactDetour& exact);
 
-#endif  // MATINV_DIALOGUE_VERDICT_H
+#endif  // MATINV_RESULTS_VERDICT_H

@@ -217,12 +217,6 @@ void name_element_stored_as_zero(DiagnosticLine& line, const TypedMatrixRecord& 
   }
 }
 
-// Whether A as typed is singular, as the exact inverse tells.
-ExactAnswer::Outcome exact_outcome(const Matrix& a, int n, const TypedMatrixRecord& typed) {
-  return with_exact_inverse([&](ExactInverse& exact) { return solve_exactly(a, n, typed, exact); })
-      .outcome;
-}
-
 // Opens a line about A: "A", or, after a reply that was not cleanly a
 // number, A as the dialogue read it.
 DiagnosticLine& open_line_about_a(DiagnosticLine& line, bool as_read) {
@@ -241,19 +235,28 @@ void tell_singular(std::FILE* out, std::FILE* err, bool as_read, std::string_vie
 
 }  // namespace
 
-void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
-                     const TypedMatrixRecord& typed, int n, bool as_read) {
-  const ExactAnswer::Outcome exact = exact_outcome(a, n, typed);
-  if (exact == ExactAnswer::Outcome::kSingular) {
+void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed, int n,
+                     bool as_read, ExactDetour& exact) {
+  const ExactAnswer& answer = exact.answer();
+  if (answer.outcome == ExactAnswer::Outcome::kSingular) {
     tell_singular(out, err, as_read, "");
     return;
   }
   DiagnosticLine line;
-  if (exact == ExactAnswer::Outcome::kInvertible) {
+  if (answer.outcome == ExactAnswer::Outcome::kInvertible) {
     open_line_about_a(line, as_read)
         << (as_read ? "" : " as typed")
         << " has an inverse, but single precision cannot compute it (elimination found no "
            "nonzero pivot); 'matinv --exact' prints it";
+  } else if (answer.outcome == ExactAnswer::Outcome::kDeclined ||
+             answer.outcome == ExactAnswer::Outcome::kUnavailable) {
+    // Undecided: A may well have an inverse.
+    line << "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
+            "whether A as typed has an inverse could not be decided";
+    if (!exact.reason_told()) {
+      append_why_not_computed(line << ": ", answer, n);
+      exact.set_reason_told();
+    }
   } else {
     open_line_about_a(line, as_read)
         << " has no inverse: it is singular, or too near singular for single precision "
@@ -263,21 +266,51 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const Matrix& a,
   write_diagnostic(out, err, line.finish());
 }
 
+namespace {
+
+// Says that the results hold values that are not finite numbers, where
+// they do; from an element typed so or beyond single precision's range.
+void tell_if_not_finite(std::FILE* out, std::FILE* err, const Matrix& inverse,
+                        const Matrix& check, int n, ExactDetour& exact) {
+  if (all_finite(inverse, n) && all_finite(check, n)) {
+    return;
+  }
+  DiagnosticLine line;
+  line << "matinv: warning: the results contain values that are not finite numbers";
+  if (exact.answer().outcome == ExactAnswer::Outcome::kInvertible) {
+    line << "; 'matinv --exact' prints the exact inverse";
+  }
+  write_diagnostic(out, err, line.finish());
+}
+
+}  // namespace
+
 ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a,
                                  const Matrix& work, const Matrix& inverse, const Matrix& check,
-                                 int n, const TypedMatrixRecord& typed, bool as_read) {
-  if (!all_finite(a, n)) {
-    if (!all_finite(inverse, n) || !all_finite(check, n)) {
-      write_diagnostic(out, err,
-                       "matinv: warning: the results contain values that are not finite numbers\n");
+                                 int n, const TypedMatrixRecord& typed, bool as_read,
+                                 ExactDetour& exact) {
+  const bool overflowed = !all_finite(work, n) || !all_finite(inverse, n);
+  if (!all_finite(a, n) || overflowed) {
+    // Such results say nothing of whether A as typed has an inverse: the
+    // exact inverse does, where every element typed has an exact value.
+    if (exact.answer().outcome == ExactAnswer::Outcome::kSingular) {
+      tell_singular(out, err, as_read, "; the numbers printed as its inverse mean nothing");
+      return ExitStatus::kSingular;
     }
+  }
+  if (!all_finite(a, n)) {
+    tell_if_not_finite(out, err, inverse, check, n, exact);
     return ExitStatus::kCompleted;
   }
   // From finite elements, a value that is not finite comes of overflow.
-  if (!all_finite(work, n) || !all_finite(inverse, n)) {
-    write_diagnostic(out, err,
-                     "matinv: warning: the inverse cannot be trusted: numbers in the "
-                     "elimination grew beyond single precision's range\n");
+  if (overflowed) {
+    DiagnosticLine line;
+    line << "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew "
+            "beyond single precision's range";
+    if (exact.answer().outcome == ExactAnswer::Outcome::kInvertible) {
+      line << "; 'matinv --exact' prints the exact inverse";
+    }
+    write_diagnostic(out, err, line.finish());
     return ExitStatus::kCompleted;
   }
   if (!all_finite(check, n)) {
@@ -293,7 +326,7 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   constinit static InverseProof proof;
   DigitFigures digits;
   const double bound =
-      judge_printed_inverse(a, inverse, n, typed, kInverseErrorTolerance, digits, proof);
+      judge_printed_inverse(a, inverse, n, typed, kInverseErrorTolerance, digits, proof, exact);
   if (digits.exact.outcome == ExactAnswer::Outcome::kSingular) {
     tell_singular(out, err, as_read, "; the numbers printed as its inverse are rounding noise");
     return ExitStatus::kSingular;

@@ -31,7 +31,7 @@ void tell_named_differences(std::FILE* out, std::FILE* err, const DigitFigures& 
   for (int k = 0; k < count; ++k) {
     const DigitFigures::Difference& difference = figures.named[k];
     line << separator(k) << difference.right.view();
-    if (difference.tie.length > 0) {
+    if (difference.tie.length() > 0) {
       line << " (exactly " << difference.tie.view() << ", a tie, rounded to even)";
     }
   }
@@ -70,19 +70,17 @@ DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Und
               << " to tell which";
 }
 
-// Why the exact inverse did not decide them, where it was sought.
-DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const ExactAnswer& exact, int n) {
-  if (exact.outcome == ExactAnswer::Outcome::kUnavailable) {
-    return line << "; the exact inverse was not computed, as GMP's library could not be loaded";
-  }
-  if (exact.outcome != ExactAnswer::Outcome::kDeclined) {
+// Why the exact inverse did not decide them, where it was sought and that
+// has not been said.
+DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigures& figures,
+                                         int n) {
+  const ExactAnswer::Outcome outcome = figures.exact.outcome;
+  if ((outcome != ExactAnswer::Outcome::kUnavailable &&
+       outcome != ExactAnswer::Outcome::kDeclined) ||
+      figures.exact_reason_told) {
     return line;
   }
-  line << "; the exact inverse was not computed, as ";
-  if (exact.element >= 0) {
-    return element_name(line, exact.element, n) << " has over 200 significant digits";
-  }
-  return line << "it would take too long";
+  return append_why_not_computed(line << "; ", figures.exact, n);
 }
 
 void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {
@@ -95,7 +93,7 @@ void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures,
     element_name(line, figures.first_undecided.index, n, "inverse") << ", for one, ";
   }
   describe_undecided(line, figures.first_undecided);
-  explain_no_exact_inverse(line, figures.exact, n);
+  explain_no_exact_inverse(line, figures, n);
   write_diagnostic(out, err, line.finish());
 }
 

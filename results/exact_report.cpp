@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "diagnostic_line.h"
+#include "exact_detour.h"
 #include "exact_text.h"
 
 namespace {
@@ -100,61 +101,48 @@ void write_thousandths(std::FILE* out, int n, Element element) {
 
 }  // namespace
 
-bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
-                        const TypedMatrixRecord& typed) {
-  n_ = n;
-  const ExactAnswer answer = solve_exactly(a, n, typed, exact_);
-  if (answer.outcome == ExactAnswer::Outcome::kInvertible) {
-    return true;
-  }
-  tell_why_not(out, err, answer, a, n);
-  return false;
-}
-
-void ExactReport::tell_why_not(std::FILE* out, std::FILE* err, const ExactAnswer& answer,
-                               const Matrix& a, int n) {
+bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
+  const ExactAnswer& answer = exact_.answer();
   DiagnosticLine line;
   line << "matinv: ";
   switch (answer.outcome) {
     case ExactAnswer::Outcome::kInvertible:
+      return true;
     case ExactAnswer::Outcome::kSingular:
     case ExactAnswer::Outcome::kNotSought:
-      return;
+      return false;
     case ExactAnswer::Outcome::kNoExactValue: {
-      const int i = answer.element / n;
-      const int j = answer.element % n;
-      element_name(line, answer.element, n)
+      const int i = answer.element / n_;
+      const int j = answer.element % n_;
+      element_name(line, answer.element, n_)
           << (std::isfinite(a[i][j]) ? " was not read" : " is not a finite number")
-          << ", so A has no exact inverse; the inverse printed is single precision's";
+          << ", so A has no exact inverse";
       break;
     }
     case ExactAnswer::Outcome::kDeclined:
     case ExactAnswer::Outcome::kUnavailable:
-      line << "the exact inverse of A as typed was not computed, as ";
-      if (answer.outcome == ExactAnswer::Outcome::kUnavailable) {
-        line << "GMP's library could not be loaded";
-      } else if (answer.element >= 0) {
-        element_name(line, answer.element, n) << " has over 200 significant digits";
-      } else {
-        line << "it would take too long";
-      }
-      line << "; the inverse printed is single precision's";
+      append_why_not_computed(line, answer, n_);
+      exact_.set_reason_told();
       break;
   }
+  line << "; the inverse printed is single precision's";
   write_diagnostic(out, err, line.finish());
+  return false;
 }
 
 void ExactReport::write_inverse(std::FILE* out) {
+  const ExactInverse& inverse = exact_.inverse();
   if (style_ == DialogueOptions::Inverse::kFractions) {
-    write_fractions(out, n_, [this](int i, int j, BigInteger& numerator, BigInteger& denominator) {
-      exact_.element(i, j, numerator, denominator);
+    write_fractions(out, n_, [&inverse](int i, int j, BigInteger& numerator,
+                                        BigInteger& denominator) {
+      inverse.element(i, j, numerator, denominator);
     });
     return;
   }
-  write_thousandths(out, n_, [this](int i, int j, bool& negative) {
+  write_thousandths(out, n_, [this, &inverse](int i, int j, bool& negative) {
     BigInteger numerator;
     BigInteger denominator;
-    exact_.element(i, j, numerator, denominator);
+    inverse.element(i, j, numerator, denominator);
     negative = numerator.sign() < 0;
     numerator *= 1000U;
     printed_[i][j] = round_quotient(numerator, denominator);
@@ -162,14 +150,59 @@ void ExactReport::write_inverse(std::FILE* out) {
   });
 }
 
-void ExactReport::write_check(std::FILE* out) const {
+void ExactReport::typed_row(int i, BigInteger (&numerators)[MAX_DIM],
+                            BigInteger& denominator) const {
+  BigInteger denominators[MAX_DIM];
+  denominator.set(1);
+  for (int k = 0; k < n_; ++k) {
+    exact_.typed_element(i, k, numerators[k], denominators[k]);
+    // The least common multiple of the denominators so far.
+    BigInteger common = denominator;
+    common.divide_exactly(BigInteger::gcd(denominator, denominators[k]));
+    denominator = common;
+    denominator *= denominators[k];
+  }
+  for (int k = 0; k < n_; ++k) {
+    BigInteger factor = denominator;
+    factor.divide_exactly(denominators[k]);
+    numerators[k] *= factor;
+  }
+}
+
+void ExactReport::write_check(std::FILE* out) {
+  // Row i of A over its common denominator, reused across the columns.
+  BigInteger row[MAX_DIM];
+  BigInteger row_denominator;
+  int row_index = -1;
+  const auto load_row = [&](int i) {
+    if (i != row_index) {
+      typed_row(i, row, row_denominator);
+      row_index = i;
+    }
+  };
   if (style_ == DialogueOptions::Inverse::kFractions) {
-    write_fractions(out, n_, [this](int i, int j, BigInteger& numerator, BigInteger& denominator) {
-      exact_.product_with_inverse(i, j, numerator, denominator);
+    const ExactInverse& inverse = exact_.inverse();
+    write_fractions(out, n_, [&](int i, int j, BigInteger& numerator, BigInteger& denominator) {
+      // Every element of column j of the inverse has the same denominator.
+      load_row(i);
+      numerator.set(0);
+      BigInteger element;
+      for (int k = 0; k < n_; ++k) {
+        inverse.element(k, j, element, denominator);
+        numerator.add_product(row[k], element);
+      }
+      denominator *= row_denominator;
     });
     return;
   }
-  write_thousandths(out, n_, [this](int i, int j, bool& negative) {
-    return exact_.product_in_thousandths(printed_, i, j, negative);
+  write_thousandths(out, n_, [&](int i, int j, bool& negative) {
+    // 1000 (A Y)_ij = sum_k A_ik printed_kj, Y the inverse as printed.
+    load_row(i);
+    BigInteger sum(0);
+    for (int k = 0; k < n_; ++k) {
+      sum.add_product(row[k], printed_[k][j]);
+    }
+    negative = sum.sign() < 0;
+    return round_quotient(sum, row_denominator);
   });
 }

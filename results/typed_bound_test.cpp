@@ -311,8 +311,9 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     }
     DigitFigures said;
     auto scratch = std::make_unique<InverseProof>();
+    ExactDetour detour(run->a, run->n, run->typed);
     const double bound = judge_printed_inverse(run->a, run->inverse, run->n, run->typed,
-                                               kInverseErrorTolerance, said, *scratch);
+                                               kInverseErrorTolerance, said, *scratch, detour);
     EXPECT_EQ(said.differing, differing);
     EXPECT_EQ(said.undecided, 0);
     EXPECT_EQ(said.differing, c.differing);

@@ -1,0 +1,44 @@
+#ifndef MATINV_RESULTS_EXACT_REPORT_H
+#define MATINV_RESULTS_EXACT_REPORT_H
+
+#include <cstdio>
+
+#include "big_integer.h"
+#include "dialogue_options.h"
+#include "exact_detour.h"
+#include "matrix.h"
+#include "rational_inverse.h"
+
+// The results that --exact and --fractions print in place of single
+// precision's: the exact inverse of A as typed, and A as typed, each
+// element read afresh from its text, times the inverse printed, computed
+// exactly.
+class ExactReport {
+ public:
+  ExactReport(DialogueOptions::Inverse style, ExactDetour& exact, int n)
+      : style_(style), exact_(exact), n_(n) {}
+
+  // Whether A as typed has an exact inverse to print. Where there is none,
+  // other than for a singular A, which the dialogue says as it does
+  // without the option, says why in one line on `err`. `a` is A as stored.
+  bool solve(std::FILE* out, std::FILE* err, const Matrix& a);
+  // Writes the rows of the inverse, then those of the check, each element
+  // rounded to three decimals with ties to even in the layout "%10.3f ",
+  // or, for fractions, as p/q in lowest terms right-aligned to a common
+  // width of at least 10, then one space.
+  void write_inverse(std::FILE* out);
+  void write_check(std::FILE* out);
+
+ private:
+  // Sets row i of A as typed over a common denominator: A_ik =
+  // numerators[k] / denominator.
+  void typed_row(int i, BigInteger (&numerators)[MAX_DIM], BigInteger& denominator) const;
+
+  DialogueOptions::Inverse style_;
+  ExactDetour& exact_;
+  int n_;
+  // The inverse as printed, in thousandths, which the check multiplies.
+  BigInteger printed_[MAX_DIM][MAX_DIM];
+};
+
+#endif  // MATINV_RESULTS_EXACT_REPORT_H
