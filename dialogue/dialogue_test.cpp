@@ -201,6 +201,18 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
   }
 }
 
+// The clauses that "1-.-" typed over and over gives an n x n matrix: every
+// other element left at 0, the others answered by the "-1"s.
+std::string alternating_clauses(int n) {
+  std::string text = "the rest left A[1,2] at 0";
+  for (int index = 2; index < n * n; ++index) {
+    const std::string name =
+        "A[" + std::to_string(index / n + 1) + "," + std::to_string(index % n + 1) + "]";
+    text += index % 2 == 0 ? ", then answered " + name : ", then left " + name + " at 0";
+  }
+  return text + ", and the replies after it answered no element";
+}
+
 TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
   const std::string singular = kNoInverseAsRead;
   struct Case {
@@ -335,10 +347,9 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       // Too many clauses for one line: it ends after the last that fits.
       {"rest of many clauses", "20\n" + repeated("1-.-", 200) + "\n",
        "20\n1 0" + repeated(" -1 0", 199),
-       "matinv: A[1,1]: \"1-.-1-.-1-.-1-.-...-.-1-.-1...\" is not a number; took 1, the rest "
-       "left A[1,2] at 0, then answered A[1,3], then left A[1,4] at 0, then answered A[1,5], then "
-       "left A[1,6] at 0, then answered A[1,7], then left A[1,8] at 0 [...]\n" +
-           singular},
+       // The whole line, however long: every clause, none cut.
+       "matinv: A[1,1]: \"1-.-1-.-1-.-1-.-...-.-1-.-1...\" is not a number; took 1, " +
+           alternating_clauses(20) + "\n" + singular},
       // The largest dimension is taken; only the letter is wrong.
       {"largest dimension with a letter", "20x\n", "20\n",
        "matinv: the dimension: \"20x\" is not a whole number; took 20, and every element is 0\n" +
@@ -355,7 +366,7 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
        "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
        "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
-       "single precision's range\n"},
+       "single precision's range; 'matinv --exact' prints the exact inverse\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -499,9 +510,14 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
   const std::string off_by = "matinv: warning: the inverse may be off by up to ";
   const std::string not_finite =
       "matinv: warning: the results contain values that are not finite numbers\n";
+  const std::string exact_prints = "; 'matinv --exact' prints the exact inverse\n";
+  // Where A as typed has an exact inverse, the warning says how to print it.
+  const std::string not_finite_typed =
+      "matinv: warning: the results contain values that are not finite numbers" + exact_prints;
   const std::string overflowed =
       "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
-      "single precision's range\n";
+      "single precision's range" +
+      exact_prints;
   struct Case {
     std::string name;
     std::string input;
@@ -587,19 +603,19 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"a NaN in A", "1\nnan\n", not_finite},
       {"beyond single precision", "1\n1e39\n",
        "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as inf\n" +
-           not_finite},
+           not_finite_typed},
       {"several beyond single precision", "2\n1 -1e39\n-4e50 3\n",
        "matinv: A[1,2]: -1e39 is beyond single precision (largest 3.4e+38) and is stored as "
        "-inf; so is 1 more element\n" +
-           not_finite},
+           not_finite_typed},
       {"three beyond single precision", "2\n1e39 1e39\n-1e39 1\n",
        "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as "
        "inf; so is 1 more element, and 1 more element is stored as -inf\n" +
-           not_finite},
+           not_finite_typed},
       {"beyond single precision of the other sign", "2\n-1e39 1e40\n1e41 1\n",
        "matinv: A[1,1]: -1e39 is beyond single precision (largest 3.4e+38) and is stored as "
        "-inf; 2 more elements are stored as inf\n" +
-           not_finite},
+           not_finite_typed},
       // An infinity typed as such is no number beyond the range.
       {"one beyond single precision, one infinity", "2\n1e39 inf\n0 1\n",
        "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as "
@@ -609,7 +625,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"a long number beyond single precision", "1\n10000000000000000000e100\n",
        "matinv: A[1,1]: 10000000000000000000e100 is beyond single precision (largest 3.4e+38) "
        "and is stored as inf\n" +
-           not_finite},
+           not_finite_typed},
       // 1/1e-39 overflows single precision.
       {"an overflowing inverse", "1\n1e-39\n", overflowed},
       // Condition number 1, but 3.4e38 + 3.4e38 overflows.

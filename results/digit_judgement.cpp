@@ -254,19 +254,30 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
 }
 
 double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values) {
-  // Each element of the exact inverse in double is within a relative 2^-50
-  // of it (approximate_quotient), or 2^-1074 where it is below double's
-  // range: an enclosure of the exact inverse, which bounds the error as an
-  // enclosure from a residual does.
-  alignas(64) InverseEnclosure enclosure;
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      enclosure.hi[i][j] = exact_values[i][j];
-      enclosure.lo[i][j] = 0.0;
-      enclosure.radius[i][j] = (std::fabs(exact_values[i][j]) * 0x1p-49 + 0x1p-1074) * kUp;
+  // Each element of the exact inverse in double, within a relative 2^-50
+  // (approximate_quotient), or 2^-1074 where it is below double's range;
+  // then sums and products of nonnegative doubles, each rounding covered by
+  // kUp or kDown.
+  double error = 0.0;
+  double exact_norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double error_column = 0.0;
+    double exact_column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double value = exact_values[i][j];
+      const double magnitude = std::fabs(value);
+      error_column += (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
+                       0x1p-1074) *
+                      kUp;
+      exact_column += magnitude * (1.0 - 0x1p-49) * kDown;
     }
+    error = std::max(error, error_column * kUp);
+    exact_norm = std::max(exact_norm, exact_column * kDown);
   }
-  return relative_error_bound(inverse, enclosure, n);
+  if (!(exact_norm > 0.0) || !std::isfinite(error) || !std::isfinite(exact_norm)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return error / exact_norm * kUp;
 }
 
 namespace {

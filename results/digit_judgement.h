@@ -106,9 +106,11 @@ void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, Digi
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              bool right_only);
 
-// Returns an upper bound of the relative error of `inverse` in the 1-norm
-// against the exact inverse, from its elements in double as judge_exactly
-// gives them.
+// Returns an upper bound, within a relative 2^-40 or so, of the relative
+// error of `inverse` in the 1-norm against the exact inverse, from its
+// elements in double as judge_exactly gives them: against the exact
+// inverse's own norm, which relative_error_bound, from an enclosure, has
+// only from below through the float inverse's, and so bounds less tightly.
 double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
 
 // Judges the printed decimals of `inverse` as the program does, sets

@@ -80,7 +80,8 @@ DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigure
       figures.exact_reason_told) {
     return line;
   }
-  return append_why_not_computed(line << "; ", figures.exact, n);
+  return append_why_not_computed(line << "; the exact inverse was not computed, as ",
+                                 figures.exact, n);
 }
 
 void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {

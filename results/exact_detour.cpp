@@ -74,7 +74,6 @@ void ExactDetour::typed_element(int i, int j, BigInteger& numerator,
 }
 
 DiagnosticLine& append_why_not_computed(DiagnosticLine& line, const ExactAnswer& answer, int n) {
-  line << "the exact inverse of A as typed was not computed, as ";
   if (answer.outcome == Outcome::kUnavailable) {
     return line << "GMP's library could not be loaded";
   }

@@ -73,8 +73,8 @@ class ExactDetour {
 };
 
 // Appends why the exact inverse was not computed, for an answer that is
-// kDeclined or kUnavailable: "the exact inverse of A as typed was not
-// computed, as it would take too long".
+// kDeclined or kUnavailable: "it would take too long", "GMP's library
+// could not be loaded".
 DiagnosticLine& append_why_not_computed(DiagnosticLine& line, const ExactAnswer& answer, int n);
 
 #endif  // MATINV_RESULTS_EXACT_DETOUR_H

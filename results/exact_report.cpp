@@ -121,7 +121,8 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
     }
     case ExactAnswer::Outcome::kDeclined:
     case ExactAnswer::Outcome::kUnavailable:
-      append_why_not_computed(line, answer, n_);
+      append_why_not_computed(line << "the exact inverse of A as typed was not computed, as ",
+                              answer, n_);
       exact_.set_reason_told();
       break;
   }

@@ -254,7 +254,7 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& ty
     line << "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
             "whether A as typed has an inverse could not be decided";
     if (!exact.reason_told()) {
-      append_why_not_computed(line << ": ", answer, n);
+      append_why_not_computed(line << ": the exact inverse was not computed, as ", answer, n);
       exact.set_reason_told();
     }
   } else {

@@ -1,0 +1,238 @@
+// Whole dialogues at the exact path's edges, and the inverse and check that
+// --exact and --fractions print against an oracle that takes another road
+// (Gauss-Jordan over rationals of the texts).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dialogue.h"
+#include "rational_oracle.h"
+#include "string_source.h"
+#include "test_files.h"
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  ExitStatus status;
+};
+
+Outcome run(const std::string& input, DialogueOptions::Inverse style) {
+  StringSource in(input);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  DialogueOptions options;
+  options.inverse = style;
+  const ExitStatus status = run_dialogue(in, out, err, options);
+  return {read_back(out), read_back(err), status};
+}
+
+using Style = DialogueOptions::Inverse;
+
+TEST(ExactPathTest, DecidesEveryEdge) {
+  const std::string singular_noise =
+      "matinv: A has no inverse: it is singular as typed (its determinant is exactly 0); the "
+      "numbers printed as its inverse mean nothing\n";
+  struct Case {
+    std::string name;
+    std::string input;
+    Style style;
+    std::string expected_err;
+    ExitStatus status;
+  };
+  const std::vector<Case> cases = {
+      // A count never checked sizes nothing.
+      {"a dimension far below 1", "-99999999999\n", Style::kExact,
+       "matinv: the dimension: -99999999999 is negative; there are no elements\n",
+       ExitStatus::kInputProblem},
+      {"with fractions", "-79492\n", Style::kFractions,
+       "matinv: the dimension: -79492 is negative; there are no elements\n",
+       ExitStatus::kInputProblem},
+      // Singular as typed, though the elimination overflows.
+      {"singular, small", "2\n1e-32 3e-33\n1e-31 3e-32\n", Style::kSinglePrecision,
+       singular_noise, ExitStatus::kSingular},
+      {"the same, --exact", "2\n1e-32 3e-33\n1e-31 3e-32\n", Style::kExact, singular_noise,
+       ExitStatus::kSingular},
+      {"its negative twin", "2\n-1e-32 3e-33\n-1e-31 3e-32\n", Style::kFractions,
+       singular_noise, ExitStatus::kSingular},
+      // Singular as typed, though single precision holds infinities.
+      {"singular, beyond single precision", "2\n1e39 2e39\n2e39 4e39\n", Style::kExact,
+       "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as inf; "
+       "so are 3 more elements\n" +
+           singular_noise,
+       ExitStatus::kSingular},
+      // A decline is no verdict.
+      {"an exponent beyond the limit", "1\n1.5e-1048577\n", Style::kSinglePrecision,
+       "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
+       "whether A as typed has an inverse could not be decided: the exact inverse was not "
+       "computed, as A[1,1] has an exponent beyond the limit of 1048576 either way; "
+       "A[1,1] = 1.5e-1048577 is below single precision and is stored as 0\n",
+       ExitStatus::kSingular},
+      // Its reason is said once.
+      {"the same, --exact", "1\n1.5e-1048577\n", Style::kExact,
+       "matinv: the exact inverse of A as typed was not computed, as A[1,1] has an exponent "
+       "beyond the limit of 1048576 either way; the inverse printed is single precision's\n"
+       "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
+       "whether A as typed has an inverse could not be decided; A[1,1] = 1.5e-1048577 is below "
+       "single precision and is stored as 0\n",
+       ExitStatus::kSingular},
+      // Whole numbers in a note, however long.
+      {"a long right digit", "2\n58e-38 1e-300\n8 47\n", Style::kSinglePrecision,
+       "matinv: note: inverse[1,1] and inverse[2,1] print "
+       "1724137919623415950122673513147924480.000 and -293470284612646132543563244756795392.000; "
+       "the exact inverse of A as typed has 1724137931034482758620689655172413793.103 and "
+       "-293470286133528980190755685986793837.124\n",
+       ExitStatus::kCompleted},
+      // A note quotes what was printed, the sign of zero included.
+      {"a printed negative zero",
+       "3\n-11.59 -0.2 0.52\n-7617665753234759485e-17 93.30 -0.29\n9.64 0.2 -78.81\n",
+       Style::kSinglePrecision,
+       "matinv: note: inverse[2,3] prints -0.000; the exact inverse of A as typed has -0.001\n",
+       ExitStatus::kCompleted},
+      {"a negative tie", "1\n-80\n", Style::kSinglePrecision,
+       "matinv: note: inverse[1,1] prints -0.013; the exact inverse of A as typed has -0.012 "
+       "(exactly -0.0125, a tie, rounded to even)\n",
+       ExitStatus::kCompleted},
+      {"a positive tie", "1\n80\n", Style::kSinglePrecision,
+       "matinv: note: inverse[1,1] prints 0.013; the exact inverse of A as typed has 0.012 "
+       "(exactly 0.0125, a tie, rounded to even)\n",
+       ExitStatus::kCompleted},
+      {"an infinity typed", "2\n1 0\n0 inf\n", Style::kExact,
+       "matinv: A[2,2] is not a finite number, so A has no exact inverse; the inverse printed is "
+       "single precision's\nmatinv: warning: the results contain values that are not finite "
+       "numbers\n",
+       ExitStatus::kCompleted},
+      // Status 1 where one prime divides the determinant is a wrong verdict.
+      {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact,
+       "", ExitStatus::kCompleted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input, c.style);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_TRUE(outcome.out.ends_with("###### end of inverse matrix ######"));
+  }
+}
+
+// Splits whitespace-separated fields of a whole matrix.
+std::vector<std::string> fields(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + " ") {
+    if (c == ' ' || c == '\n') {
+      if (!word.empty()) {
+        words.push_back(word);
+      }
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The text between `banner` and the next blank line or the closing line.
+std::string block_after(const std::string& out, const std::string& banner) {
+  const std::size_t start = out.find(banner);
+  if (start == std::string::npos) {
+    return "";
+  }
+  const std::size_t from = start + banner.size();
+  std::size_t end = out.find("\n\n", from);
+  const std::size_t closing = out.find("######", from);
+  end = end == std::string::npos || closing < end ? closing : end;
+  return out.substr(from, end - from);
+}
+
+// `value` as "%10.3f" shows it: thousandths rounded ties to even, and a
+// minus sign for a negative value that rounds to 0.
+std::string three_decimals(const Rational& value) {
+  std::string digits = oracle_thousandths(value);
+  const bool negative = digits[0] == '-' || value < 0;
+  if (digits[0] == '-') {
+    digits.erase(0, 1);
+  }
+  digits.insert(0, std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0'));
+  digits.insert(digits.size() - 3, ".");
+  return (negative ? "-" : "") + digits;
+}
+
+std::string fraction_text(const Rational& value) {
+  const OracleInteger denominator = boost::multiprecision::denominator(value);
+  const std::string top = boost::multiprecision::numerator(value).str();
+  return denominator == 1 ? top : top + "/" + denominator.str();
+}
+
+TEST(ExactPathTest, PrintsTheOraclesInverseAndCheck) {
+  // Inputs where a plausible slip in the exact path prints a wrong
+  // fraction: exchanges, Hadamard-tight sizes, primes that divide,
+  // the fast path's edges, signs and ties.
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::size_t n;
+  };
+  const std::vector<Case> cases = {
+      {"one exchange", {"2147483647", "1", "1", "1"}, 2},
+      {"a chain of exchanges", {"0", "1", "0", "0", "0", "1", "1", "0", "0"}, 3},
+      {"Hadamard-tight", {"1073741821", "1073741821", "1073741821", "-1073741821"}, 2},
+      {"a prime dividing det", {"2000", "0", "0", "2147483647"}, 2},
+      {"17 hex digits", {"0x1.0000000000000001p0"}, 1},
+      {"2^63", {"9223372036854775808"}, 1},
+      {"-2^63", {"-9223372036854775808"}, 1},
+      {"a check of -0.000", {"1", "-0.0001", "0", "1"}, 2},
+      {"its twin", {"1", "0.0001", "0", "1"}, 2},
+      {"the smallest subnormal", {"0x1p-149", "0", "0", "1"}, 2},
+      {"a long text, then an inexact one", {"1", "3.00000000000000000000001", "0.1", "1"}, 2},
+      {"a tie", {"-80"}, 1},
+      {"beyond single precision", {"1e39", "2e39", "2e39", "4.1e39"}, 2},
+      {"rows with common powers", {"4e7", "8e7", "0.003", "0.0005"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string input = std::to_string(c.n) + "\n";
+    for (const std::string& text : c.texts) {
+      input += text + "\n";
+    }
+    const RationalMatrix a = rational_matrix(c.texts, c.n);
+    RationalMatrix inverse;
+    ASSERT_TRUE(oracle_inverse(a, inverse));
+    // --exact: the inverse to three decimals, and A times that, rounded.
+    std::vector<std::string> printed;
+    std::vector<Rational> shown(c.n * c.n);
+    for (std::size_t k = 0; k < c.n * c.n; ++k) {
+      printed.push_back(three_decimals(inverse[k / c.n][k % c.n]));
+      shown[k] = Rational(OracleInteger(oracle_thousandths(inverse[k / c.n][k % c.n])), 1000);
+    }
+    std::vector<std::string> check;
+    std::vector<std::string> fraction_inverse;
+    std::vector<std::string> fraction_check;
+    for (std::size_t i = 0; i < c.n; ++i) {
+      for (std::size_t j = 0; j < c.n; ++j) {
+        Rational sum = 0;
+        Rational exact_sum = 0;
+        for (std::size_t k = 0; k < c.n; ++k) {
+          sum += a[i][k] * shown[k * c.n + j];
+          exact_sum += a[i][k] * inverse[k][j];
+        }
+        check.push_back(three_decimals(sum));
+        fraction_inverse.push_back(fraction_text(inverse[i][j]));
+        fraction_check.push_back(fraction_text(exact_sum));
+      }
+    }
+    const Outcome exact = run(input, Style::kExact);
+    EXPECT_EQ(exact.status, ExitStatus::kCompleted);
+    EXPECT_EQ(fields(block_after(exact.out, "Inverse matrix of matrix A is :\n")), printed);
+    EXPECT_EQ(fields(block_after(exact.out, "inverse matrix of A is :\n")), check);
+    const Outcome fractions = run(input, Style::kFractions);
+    EXPECT_EQ(fields(block_after(fractions.out, "Inverse matrix of matrix A is :\n")),
+              fraction_inverse);
+    EXPECT_EQ(fields(block_after(fractions.out, "inverse matrix of A is :\n")), fraction_check);
+  }
+}
+
+}  // namespace
