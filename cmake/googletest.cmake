@@ -30,8 +30,10 @@ function(matinv_add_tests name)
     # The emulator may take long to start the first time (wine makes its
     # prefix then), so the tests are listed when CTest runs, with time to spare.
     gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 600)
+                         DISCOVERY_TIMEOUT 600 PROPERTIES TIMEOUT 300)
   else()
-    gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}")
+    # Each test has a time limit of its own, so that a hang fails in
+    # seconds, not at CI's end; the slowest (memcheck, wine) take a few.
+    gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
