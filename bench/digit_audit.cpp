@@ -170,9 +170,8 @@ void audit_one(const std::vector<std::string>& texts, int n, Tally& tally) {
     return;
   }
   ExactDetour detour(run->a, n, run->typed);
-  const double said_bound = judge_printed_inverse(run->a, run->inverse, n, run->typed,
-                                                  kInverseErrorTolerance, run->said, run->scratch,
-                                                  detour);
+  const double said_bound = judge_printed_inverse(
+      run->a, run->inverse, n, run->typed, kInverseErrorTolerance, run->said, run->scratch, detour);
   Rationals exact;
   if (!exact_inverse(typed, exact)) {
     if (run->said.exact.outcome != ExactAnswer::Outcome::kSingular) {

@@ -233,8 +233,8 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
 // Prints the exact inverse of A as typed and A times it, for --exact and
 // --fractions. Returns false, having printed nothing of them, where there
 // is none to print.
-bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
-                         ExactDetour& exact, DialogueOptions::Inverse style) {
+bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n, ExactDetour& exact,
+                         DialogueOptions::Inverse style) {
   ExactReport report(style, exact, n);
   if (!report.solve(out, err, a)) {
     return false;
@@ -301,8 +301,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
                              n >= 1 && n <= MAX_DIM &&
                              write_exact_results(out, err, a, n, exact, options.inverse);
   if (!exact_written) {
-    const ExitStatus results =
-        write_results(out, err, a, work, n, typed, problem.found(), exact);
+    const ExitStatus results = write_results(out, err, a, work, n, typed, problem.found(), exact);
     status = status == ExitStatus::kCompleted ? results : status;
   }
 

@@ -282,10 +282,12 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     BigInteger& down = scale_denominator_[i];
     up.set(1);
     down.set(1);
-    (row_twos[i] < 0 ? up : down).multiply_by_power_of_two(static_cast<std::uint64_t>(
-        row_twos[i] < 0 ? -row_twos[i] : row_twos[i]));
-    (row_fives[i] < 0 ? up : down).multiply_by_power_of_five(static_cast<std::uint64_t>(
-        row_fives[i] < 0 ? -row_fives[i] : row_fives[i]));
+    (row_twos[i] < 0 ? up : down)
+        .multiply_by_power_of_two(
+            static_cast<std::uint64_t>(row_twos[i] < 0 ? -row_twos[i] : row_twos[i]));
+    (row_fives[i] < 0 ? up : down)
+        .multiply_by_power_of_five(
+            static_cast<std::uint64_t>(row_fives[i] < 0 ? -row_fives[i] : row_fives[i]));
     for (int j = 0; j < n; ++j) {
       const Normalized& form = forms[i][j];
       const std::int64_t two = form.two - row_twos[i];

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -155,8 +155,8 @@ void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
       oracle_inverse(rational_matrix(texts, static_cast<std::size_t>(n)), expected);
   int element = -1;
   const ExactInverse::Outcome outcome = solver->inverse.compute(solver->entries, n, element);
-  ASSERT_EQ(outcome, invertible ? ExactInverse::Outcome::kInvertible
-                                : ExactInverse::Outcome::kSingular);
+  ASSERT_EQ(outcome,
+            invertible ? ExactInverse::Outcome::kInvertible : ExactInverse::Outcome::kSingular);
   if (!invertible) {
     return;
   }
@@ -212,8 +212,7 @@ TEST(ExactInverseTest, AgreesWithTheRationalOracle) {
       {"needs row exchanges", {"0", "2", "1", "1", "0", "3", "2", "1", "0"}, 3},
       {"decimals", {"1.25", "-3", "0.07", "0.01", "0.01", "-0.01", "-2.5", "0.03", "0.99"}, 3},
       {"1 1 / 1 1.000000001", {"1", "1", "1", "1.000000001"}, 2},
-      {"Hadamard-tight 2 x 2",
-       {"1073741821", "1073741821", "1073741821", "-1073741821"}, 2},
+      {"Hadamard-tight 2 x 2", {"1073741821", "1073741821", "1073741821", "-1073741821"}, 2},
       {"Hadamard-tight diagonal", diagonal(10, "2147483645", "1073741821"), 10},
       {"Hadamard-tight blocks near 2^31", block_diagonal(20, "2147483629", "2147483587"), 20},
       {"its negative twin", block_diagonal(20, "-2147483629", "-2147483587"), 20},
@@ -250,8 +249,8 @@ TEST(ExactInverseTest, InvertsRandomMatricesExactly) {
   std::mt19937 generator(11);
   for (const int n : {1, 2, 5, 12, 20}) {
     for (const int digits : {1, 4, 9, 20}) {
-      SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", " +
-                   std::to_string(digits) + " digits");
+      SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", " + std::to_string(digits) +
+                   " digits");
       std::vector<std::string> texts;
       for (int k = 0; k < n * n; ++k) {
         std::string text = generator() % 2 == 0 ? "-" : "";

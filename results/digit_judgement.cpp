@@ -1,8 +1,8 @@
 #include "digit_judgement.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "error_bound.h"
-#include "matrix.h"
 #include "exact_detour.h"
+#include "matrix.h"
 #include "rational_inverse.h"
 #include "rounding_cell.h"
 #include "typed_matrix_record.h"
@@ -76,7 +76,7 @@ struct DigitFigures {
   ThousandthsText largest_distance;
   int undecided = 0;
   Undecided first_undecided;
-  ExactAnswer exact;  // where the exact inverse was sought
+  ExactAnswer exact;               // where the exact inverse was sought
   bool exact_reason_told = false;  // why it was not computed has been said
   // The bound returned is the true error's, from the exact inverse, where
   // that is below what the enclosures prove.

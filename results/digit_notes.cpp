@@ -72,16 +72,15 @@ DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Und
 
 // Why the exact inverse did not decide them, where it was sought and that
 // has not been said.
-DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigures& figures,
-                                         int n) {
+DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigures& figures, int n) {
   const ExactAnswer::Outcome outcome = figures.exact.outcome;
   if ((outcome != ExactAnswer::Outcome::kUnavailable &&
        outcome != ExactAnswer::Outcome::kDeclined) ||
       figures.exact_reason_told) {
     return line;
   }
-  return append_why_not_computed(line << "; the exact inverse was not computed, as ",
-                                 figures.exact, n);
+  return append_why_not_computed(line << "; the exact inverse was not computed, as ", figures.exact,
+                                 n);
 }
 
 void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {

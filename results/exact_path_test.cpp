@@ -52,12 +52,12 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "matinv: the dimension: -79492 is negative; there are no elements\n",
        ExitStatus::kInputProblem},
       // Singular as typed, though the elimination overflows.
-      {"singular, small", "2\n1e-32 3e-33\n1e-31 3e-32\n", Style::kSinglePrecision,
-       singular_noise, ExitStatus::kSingular},
+      {"singular, small", "2\n1e-32 3e-33\n1e-31 3e-32\n", Style::kSinglePrecision, singular_noise,
+       ExitStatus::kSingular},
       {"the same, --exact", "2\n1e-32 3e-33\n1e-31 3e-32\n", Style::kExact, singular_noise,
        ExitStatus::kSingular},
-      {"its negative twin", "2\n-1e-32 3e-33\n-1e-31 3e-32\n", Style::kFractions,
-       singular_noise, ExitStatus::kSingular},
+      {"its negative twin", "2\n-1e-32 3e-33\n-1e-31 3e-32\n", Style::kFractions, singular_noise,
+       ExitStatus::kSingular},
       // Singular as typed, though single precision holds infinities.
       {"singular, beyond single precision", "2\n1e39 2e39\n2e39 4e39\n", Style::kExact,
        "matinv: A[1,1]: 1e39 is beyond single precision (largest 3.4e+38) and is stored as inf; "
@@ -106,8 +106,8 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "numbers\n",
        ExitStatus::kCompleted},
       // Status 1 where one prime divides the determinant is a wrong verdict.
-      {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact,
-       "", ExitStatus::kCompleted},
+      {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact, "",
+       ExitStatus::kCompleted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,10 +134,10 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
 void ExactReport::write_inverse(std::FILE* out) {
   const ExactInverse& inverse = exact_.inverse();
   if (style_ == DialogueOptions::Inverse::kFractions) {
-    write_fractions(out, n_, [&inverse](int i, int j, BigInteger& numerator,
-                                        BigInteger& denominator) {
-      inverse.element(i, j, numerator, denominator);
-    });
+    write_fractions(out, n_,
+                    [&inverse](int i, int j, BigInteger& numerator, BigInteger& denominator) {
+                      inverse.element(i, j, numerator, denominator);
+                    });
     return;
   }
   write_thousandths(out, n_, [this, &inverse](int i, int j, bool& negative) {

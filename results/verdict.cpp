@@ -270,8 +270,8 @@ namespace {
 
 // Says that the results hold values that are not finite numbers, where
 // they do; from an element typed so or beyond single precision's range.
-void tell_if_not_finite(std::FILE* out, std::FILE* err, const Matrix& inverse,
-                        const Matrix& check, int n, ExactDetour& exact) {
+void tell_if_not_finite(std::FILE* out, std::FILE* err, const Matrix& inverse, const Matrix& check,
+                        int n, ExactDetour& exact) {
   if (all_finite(inverse, n) && all_finite(check, n)) {
     return;
   }

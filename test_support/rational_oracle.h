@@ -61,7 +61,8 @@ inline Rational rational_of_text(std::string_view text) {
   const long long two = hex ? 4 * scale + exponent : 0;
   const long long ten = hex ? 0 : scale + exponent;
   Rational value(mantissa);
-  const OracleInteger power_of_two = OracleInteger(1) << static_cast<unsigned>(two < 0 ? -two : two);
+  const OracleInteger power_of_two = OracleInteger(1)
+                                     << static_cast<unsigned>(two < 0 ? -two : two);
   const OracleInteger power_of_ten =
       boost::multiprecision::pow(OracleInteger(10), static_cast<unsigned>(ten < 0 ? -ten : ten));
   value *= two < 0 ? Rational(1, power_of_two) : Rational(power_of_two);
