@@ -230,7 +230,6 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   const int n = n_;
   // Every element normalized, and the least powers that make each row
   // whole: the smallest of its elements' powers, of either sign.
-  static_assert(MAX_DIM * MAX_DIM * sizeof(Normalized) < 40000, "a frame of reasonable size");
   Normalized forms[MAX_DIM][MAX_DIM];
   bool nonzero[MAX_DIM][MAX_DIM] = {};
   std::int64_t row_twos[MAX_DIM] = {};

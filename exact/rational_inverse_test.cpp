@@ -178,7 +178,8 @@ std::vector<std::string> block_diagonal(int n, const std::string& a, const std::
   std::vector<std::string> texts(static_cast<std::size_t>(n * n), "0");
   for (int k = 0; k < n; k += 2) {
     const auto at = [&](int i, int j) -> std::string& {
-      return texts[static_cast<std::size_t>(i * n + j)];
+      return texts[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) +
+                   static_cast<std::size_t>(j)];
     };
     at(k, k) = a;
     at(k, k + 1) = b;
@@ -191,7 +192,8 @@ std::vector<std::string> block_diagonal(int n, const std::string& a, const std::
 std::vector<std::string> diagonal(int n, const std::string& value, const std::string& last) {
   std::vector<std::string> texts(static_cast<std::size_t>(n * n), "0");
   for (int k = 0; k < n; ++k) {
-    texts[static_cast<std::size_t>(k * n + k)] = k == n - 1 ? last : value;
+    texts[static_cast<std::size_t>(k) * static_cast<std::size_t>(n + 1)] =
+        k == n - 1 ? last : value;
   }
   return texts;
 }
@@ -341,6 +343,7 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
   }
   // Numbers too long for the budget at n = 20.
   std::vector<std::string> texts;
+  texts.reserve(std::size_t{MAX_DIM} * MAX_DIM);
   for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
     texts.push_back(std::string(200, static_cast<char>('1' + k % 9)) + "e-" + std::to_string(k));
   }
