@@ -235,10 +235,10 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
 // is none to print.
 bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n, ExactDetour& exact,
                          DialogueOptions::Inverse style) {
-  ExactReport report(style, exact, n);
-  if (!report.solve(out, err, a)) {
+  if (!ExactReport::solve(out, err, a, n, exact)) {
     return false;
   }
+  ExactReport report(style, exact, n);
   std::fputs(kInverseBanner, out);
   report.write_inverse(out);
   std::fputs(kCheckBanner, out);

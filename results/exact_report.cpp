@@ -101,8 +101,9 @@ void write_thousandths(std::FILE* out, int n, Element element) {
 
 }  // namespace
 
-bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
-  const ExactAnswer& answer = exact_.answer();
+bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
+                        ExactDetour& exact) {
+  const ExactAnswer& answer = exact.answer();
   DiagnosticLine line;
   line << "matinv: ";
   switch (answer.outcome) {
@@ -112,9 +113,9 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
     case ExactAnswer::Outcome::kNotSought:
       return false;
     case ExactAnswer::Outcome::kNoExactValue: {
-      const int i = answer.element / n_;
-      const int j = answer.element % n_;
-      element_name(line, answer.element, n_)
+      const int i = answer.element / n;
+      const int j = answer.element % n;
+      element_name(line, answer.element, n)
           << (std::isfinite(a[i][j]) ? " was not read" : " is not a finite number")
           << ", so A has no exact inverse";
       break;
@@ -122,8 +123,8 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a) {
     case ExactAnswer::Outcome::kDeclined:
     case ExactAnswer::Outcome::kUnavailable:
       append_why_not_computed(line << "the exact inverse of A as typed was not computed, as ",
-                              answer, n_);
-      exact_.set_reason_told();
+                              answer, n);
+      exact.set_reason_told();
       break;
   }
   line << "; the inverse printed is single precision's";

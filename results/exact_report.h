@@ -21,7 +21,9 @@ class ExactReport {
   // Whether A as typed has an exact inverse to print. Where there is none,
   // other than for a singular A, which the dialogue says as it does
   // without the option, says why in one line on `err`. `a` is A as stored.
-  bool solve(std::FILE* out, std::FILE* err, const Matrix& a);
+  // Asked before a report is made: a report holds big integers, which
+  // cannot be had where GMP's library is missing.
+  static bool solve(std::FILE* out, std::FILE* err, const Matrix& a, int n, ExactDetour& exact);
   // Writes the rows of the inverse, then those of the check, each element
   // rounded to three decimals with ties to even in the layout "%10.3f ",
   // or, for fractions, as p/q in lowest terms right-aligned to a common
