@@ -8,61 +8,9 @@ std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b, std::uint32_t p)
   return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);
 }
 
-std::uint32_t power_modulo(std::uint32_t base, std::uint32_t exponent, std::uint32_t p) {
-  std::uint32_t result = 1 % p;
-  for (; exponent != 0; exponent >>= 1) {
-    if ((exponent & 1U) != 0) {
-      result = multiply_modulo(result, base, p);
-    }
-    base = multiply_modulo(base, base, p);
-  }
-  return result;
-}
-
-// Whether `candidate`, odd and above the base, passes the strong test to `base`.
-bool strong_probable_prime(std::uint32_t candidate, std::uint32_t base) {
-  std::uint32_t odd = candidate - 1;
-  int twos = 0;
-  for (; odd % 2 == 0; odd /= 2) {
-    ++twos;
-  }
-  std::uint32_t x = power_modulo(base, odd, candidate);
-  if (x == 1 || x == candidate - 1) {
-    return true;
-  }
-  for (int k = 1; k < twos; ++k) {
-    x = multiply_modulo(x, x, candidate);
-    if (x == candidate - 1) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-bool is_prime(std::uint32_t candidate) {
-  if (candidate < 2) {
-    return false;
-  }
-  for (const std::uint32_t small : {2U, 3U, 5U, 7U, 11U, 13U, 61U}) {
-    if (candidate % small == 0) {
-      return candidate == small;
-    }
-  }
-  return strong_probable_prime(candidate, 2) && strong_probable_prime(candidate, 7) &&
-         strong_probable_prime(candidate, 61);
-}
-
-std::uint32_t prime_below(std::uint32_t bound) {
-  std::uint32_t candidate = bound - 1;
-  while (!is_prime(candidate)) {
-    --candidate;
-  }
-  return candidate;
-}
-
-std::uint32_t inverse_modulo(std::uint32_t a, std::uint32_t p) {
+std::uint32_t reciprocal_modulo(std::uint32_t a, std::uint32_t p) {
   // Extended Euclid on (p, a): keeps r = s a (mod p) for each remainder r.
   std::int64_t r0 = p;
   std::int64_t r1 = a % p;
@@ -80,7 +28,7 @@ std::uint32_t inverse_modulo(std::uint32_t a, std::uint32_t p) {
   return static_cast<std::uint32_t>(s0 < 0 ? s0 + p : s0);
 }
 
-std::uint32_t invert_modulo(ResidueSquare& m, int n, std::uint32_t p) {
+std::uint32_t invert_matrix_modulo(ResidueSquare& m, int n, std::uint32_t p) {
   int exchanged_with[MAX_DIM] = {};
   std::uint32_t determinant = 1;
   for (int k = 0; k < n; ++k) {
@@ -102,7 +50,7 @@ std::uint32_t invert_modulo(ResidueSquare& m, int n, std::uint32_t p) {
     determinant = multiply_modulo(determinant, pivot, p);
     // Divide the pivot row; column k keeps what turns the identity into
     // the inverse.
-    const std::uint32_t reciprocal = inverse_modulo(pivot, p);
+    const std::uint32_t reciprocal = reciprocal_modulo(pivot, p);
     m[k][k] = 1;
     for (int j = 0; j < n; ++j) {
       m[k][j] = multiply_modulo(m[k][j], reciprocal, p);

@@ -7,15 +7,8 @@
 
 // Arithmetic modulo primes below 2^31, whose products fit in 64 bits.
 
-// Returns whether `candidate` is prime (Miller-Rabin with the bases 2, 7
-// and 61, which decide every number below 2^32).
-bool is_prime(std::uint32_t candidate);
-
-// Returns the largest prime below `bound`, which must exceed 2.
-std::uint32_t prime_below(std::uint32_t bound);
-
 // Returns a^-1 modulo the prime `p`, for a not divisible by p.
-std::uint32_t inverse_modulo(std::uint32_t a, std::uint32_t p);
+std::uint32_t reciprocal_modulo(std::uint32_t a, std::uint32_t p);
 
 // A square of residues with room for MAX_DIM rows and columns.
 using ResidueSquare = std::uint32_t[MAX_DIM][MAX_DIM];
@@ -23,6 +16,6 @@ using ResidueSquare = std::uint32_t[MAX_DIM][MAX_DIM];
 // Inverts the leading n x n block of `m` modulo the prime `p` in place, by
 // Gauss-Jordan elimination, and returns its determinant modulo p. Where
 // that is 0, m holds no inverse.
-std::uint32_t invert_modulo(ResidueSquare& m, int n, std::uint32_t p);
+std::uint32_t invert_matrix_modulo(ResidueSquare& m, int n, std::uint32_t p);
 
 #endif  // MATINV_EXACT_MODULAR_ARITHMETIC_H

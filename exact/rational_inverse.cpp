@@ -6,15 +6,14 @@
 #include <cstring>
 
 #include "modular_arithmetic.h"
+#include "prime_table.h"
 
 namespace {
 
 // The work allowed, in instructions as estimated below: about 0.1 s here.
 constexpr double kWorkBudget = 1e8;
-// Every prime used exceeds 2^30.99, kLowestPrime: so k of them make a
-// product above 2^(30.99 k). The budget allows far fewer primes than lie
-// between it and 2^31.
-constexpr std::uint32_t kLowestPrime = 2132645000;  // > 2^30.99
+// Every prime of the table exceeds 2^30.99: so k of them make a product
+// above 2^(30.99 k).
 constexpr std::uint64_t kPrimeCentibits = 3099;
 
 // The number of primes whose product exceeds 2^bits.
@@ -41,8 +40,6 @@ struct Normalized {
   bool negative = false;
   bool fits = false;  // m is `small`
 };
-
-int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
 // The digits as a 64-bit number, where they fit.
 bool digits_in_64_bits(std::string_view digits, int base, std::uint64_t& value) {
@@ -330,6 +327,9 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   // Values in (-2^bound_bits, 2^bound_bits) are told apart modulo a product
   // above 2^(bound_bits + 1).
   const std::uint64_t needed = primes_for(bound_bits + 1);
+  if (needed > kPrimeCount) {
+    return Outcome::kTooLong;  // beyond any budget
+  }
   const std::size_t values = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) + 1;
   // Each value's digits in the mixed radix of the primes (Garner):
   // x = a_0 + p_0 (a_1 + p_1 (a_2 + ...)); the determinant's are last.
@@ -337,12 +337,11 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   Words digits(values * needed);
   std::uint64_t good = 0;
   std::uint64_t dividing = 0;  // primes that divide det M
-  std::uint32_t prime = std::uint32_t{1} << 31;
   while (good < needed) {
-    prime = prime_below(prime);
-    if (prime < kLowestPrime) {
+    if (good + dividing == kPrimeCount) {
       return Outcome::kTooLong;  // beyond any budget
     }
+    const std::uint32_t prime = kPrimes[good + dividing];
     ResidueSquare residues;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
@@ -354,7 +353,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
                 : m_[i][j].residue(prime);
       }
     }
-    const std::uint32_t determinant = invert_modulo(residues, n, prime);
+    const std::uint32_t determinant = invert_matrix_modulo(residues, n, prime);
     if (determinant == 0) {
       // As many primes as the bound needs divide det M: it is 0.
       if (++dividing == needed) {
@@ -368,7 +367,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
       product = product * primes[k] % prime;
     }
     const std::uint64_t product_inverse =
-        inverse_modulo(static_cast<std::uint32_t>(product), prime);
+        reciprocal_modulo(static_cast<std::uint32_t>(product), prime);
     const auto add_digit = [&](std::size_t value, std::uint64_t residue) {
       std::uint32_t* a = &digits[value * needed];
       // What the digits so far make, modulo this prime, by Horner's rule.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modular_arithmetic.h"
+#include "prime_table.h"
 #include "rational_oracle.h"
 #include "text_value.h"
 
@@ -24,33 +25,32 @@ std::string decimal(const BigInteger& value) {
 
 using Entries = ExactNumber[MAX_DIM][MAX_DIM];
 
-TEST(ModularArithmeticTest, TellsPrimesAsTrialDivisionDoes) {
+TEST(ModularArithmeticTest, TableHoldsTheLargestPrimesBelowTwoToThe31) {
   const auto by_trial = [](std::uint32_t candidate) {
-    if (candidate < 2) {
+    if (candidate % 2 == 0) {
       return false;
     }
-    for (std::uint32_t d = 2; std::uint64_t{d} * d <= candidate; ++d) {
+    for (std::uint32_t d = 3; std::uint64_t{d} * d <= candidate; d += 2) {
       if (candidate % d == 0) {
         return false;
       }
     }
     return true;
   };
-  for (std::uint32_t candidate = 0; candidate < 3000; ++candidate) {
-    ASSERT_EQ(is_prime(candidate), by_trial(candidate)) << candidate;
+  // Every number from the table's last to 2^31 is prime exactly where the
+  // table, in descending order, holds it; and the last exceeds 2^30.99.
+  std::size_t next = 0;
+  for (std::uint32_t candidate = (1U << 31) - 1; candidate >= kPrimes[kPrimeCount - 1];
+       --candidate) {
+    const bool listed = next < kPrimeCount && kPrimes[next] == candidate;
+    ASSERT_EQ(by_trial(candidate), listed) << candidate;
+    next += listed ? 1 : 0;
   }
-  // Near 2^31, where the primes used are; and strong pseudoprimes to base 2.
-  for (std::uint32_t candidate = (1U << 31) - 2000; candidate < (1U << 31); ++candidate) {
-    ASSERT_EQ(is_prime(candidate), by_trial(candidate)) << candidate;
-  }
-  for (const std::uint32_t pseudoprime : {2047U, 3277U, 4033U, 4681U, 1373653U, 25326001U}) {
-    EXPECT_FALSE(is_prime(pseudoprime)) << pseudoprime;
-  }
+  EXPECT_EQ(next, kPrimeCount);
+  EXPECT_GT(static_cast<double>(kPrimes[kPrimeCount - 1]), std::exp2(30.99));
   for (const std::uint32_t a : {1U, 2U, 12345U, 2147483646U}) {
-    EXPECT_EQ(std::uint64_t{a} * inverse_modulo(a, 2147483647U) % 2147483647U, 1U) << a;
+    EXPECT_EQ(std::uint64_t{a} * reciprocal_modulo(a, 2147483647U) % 2147483647U, 1U) << a;
   }
-  EXPECT_EQ(prime_below(1U << 31), 2147483647U);
-  EXPECT_EQ(prime_below(2147483647U), 2147483629U);
 }
 
 TEST(ModularArithmeticTest, InvertsModuloAPrime) {
@@ -67,7 +67,7 @@ TEST(ModularArithmeticTest, InvertsModuloAPrime) {
         inverse[i][j] = m[i][j];
       }
     }
-    ASSERT_NE(invert_modulo(inverse, n, p), 0U);
+    ASSERT_NE(invert_matrix_modulo(inverse, n, p), 0U);
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         std::uint64_t sum = 0;
@@ -80,7 +80,7 @@ TEST(ModularArithmeticTest, InvertsModuloAPrime) {
   }
   // Rows 1 and 2 equal: the determinant is 0 modulo any prime.
   ResidueSquare singular = {{1, 2, 3}, {4, 5, 6}, {4, 5, 6}};
-  EXPECT_EQ(invert_modulo(singular, 3, p), 0U);
+  EXPECT_EQ(invert_matrix_modulo(singular, 3, p), 0U);
 }
 
 TEST(ExactInverseTest, RoundsQuotientsTiesToEven) {

@@ -17,8 +17,6 @@ namespace {
 constexpr std::int64_t kExponentLimit = 100000;
 constexpr std::uint64_t kFloatOddLimit = std::uint64_t{1} << 24;
 
-int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
-
 }  // namespace
 
 float Mantissa::value(bool negative, std::int64_t exponent, TextDeviation& deviation) const {

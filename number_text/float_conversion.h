@@ -9,6 +9,9 @@
 // digits in `base` (10 or 16) are `digits` ('0'-'9', 'a'-'f'; none for 0).
 // Only where `complete`: a text with more significant digits than are
 // kept has lost some.
+// The value of a digit as a text value keeps it: '0'-'9', then 'a'-'f'.
+inline int digit_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
 struct TextValue {
   std::string_view digits;
   int base = 10;

@@ -13,7 +13,6 @@ namespace {
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 bool is_hex_digit(int c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f'); }
-int digit_value(int c) { return is_digit(c) ? c - '0' : to_lower(c) - 'a' + 10; }
 
 }  // namespace
 
@@ -188,7 +187,7 @@ bool NumberScanner::convert_float(float& value, bool& exponent_without_digits,
   bool got_dot = false;
   for (;; c = next()) {
     if (hex ? is_hex_digit(c) : is_digit(c)) {
-      mantissa.add_digit(digit_value(c), got_dot);
+      mantissa.add_digit(digit_value(static_cast<char>(to_lower(c))), got_dot);
       scan.got_digit = true;
     } else if (c == '.' && !got_dot) {
       got_dot = true;

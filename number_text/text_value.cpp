@@ -50,7 +50,7 @@ bool odd_part(std::string_view digits, std::uint64_t& odd, std::int64_t& power) 
   }
   odd = 0;
   for (const char c : digits) {
-    odd = odd * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    odd = odd * 16 + static_cast<std::uint64_t>(digit_value(c));
   }
   for (; odd % 2 == 0; odd /= 2) {
     ++power;

@@ -188,8 +188,8 @@ void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof,
   }
 }
 
-void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures,
-                   Square& values) {
+void judge_by_exact_inverse(const Matrix& inverse, int n, const ExactInverse& exact,
+                            DigitFigures& figures, Square& values) {
   const int by_enclosure = figures.proved_by_enclosure;
   const ExactAnswer answer = figures.exact;
   const bool reason_told = figures.exact_reason_told;
@@ -284,13 +284,13 @@ namespace {
 
 // Where the enclosures leave something open: the exact inverse decides
 // every element, and bounds the error by the true one.
-double settle_exactly(const Matrix& inverse, int n, DigitFigures& figures, double bound,
-                      ExactDetour& exact) {
+double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figures, double bound,
+                              ExactDetour& exact) {
   figures.exact = exact.answer();
   figures.exact_reason_told = exact.reason_told();
   if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
     alignas(64) Square values;
-    judge_exactly(inverse, n, exact.inverse(), figures, values);
+    judge_by_exact_inverse(inverse, n, exact.inverse(), figures, values);
     const double true_error = exact_relative_error(inverse, n, values);
     figures.bound_from_exact = true_error < bound;
     bound = figures.bound_from_exact ? true_error : bound;
@@ -318,5 +318,5 @@ double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
   if (figures.undecided == 0 && !std::isinf(bound)) {
     return bound;
   }
-  return settle_exactly(inverse, n, figures, bound, exact);
+  return bound_by_exact_inverse(inverse, n, figures, bound, exact);
 }

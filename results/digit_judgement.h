@@ -97,8 +97,8 @@ void judge_by_enclosure(const Matrix& inverse, int n, const InverseProof& proof,
 // inverse of A as typed: every element decided. Sets `values` to the exact
 // inverse's elements in double, each within a relative 2^-50
 // (approximate_quotient).
-void judge_exactly(const Matrix& inverse, int n, const ExactInverse& exact, DigitFigures& figures,
-                   Square& values);
+void judge_by_exact_inverse(const Matrix& inverse, int n, const ExactInverse& exact,
+                            DigitFigures& figures, Square& values);
 
 // Returns the smallest relative bound of the inverse's error in the 1-norm
 // that `proof` proves (its right side alone where `right_only`): from each
@@ -108,7 +108,7 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
 
 // Returns an upper bound, within a relative 2^-40 or so, of the relative
 // error of `inverse` in the 1-norm against the exact inverse, from its
-// elements in double as judge_exactly gives them: against the exact
+// elements in double as judge_by_exact_inverse gives them: against the exact
 // inverse's own norm, which relative_error_bound, from an enclosure, has
 // only from below through the float inverse's, and so bounds less tightly.
 double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
