@@ -31,14 +31,16 @@ std::uint64_t estimated_bits(std::uint64_t digit_bits, std::int64_t two, std::in
 // A nonzero number as m 2^two 5^five, its mantissa m freed of the factors
 // 2 and 5 where it fits in 64 bits (`small`), else of its trailing zero
 // digits alone (`digits` in `base`).
+// Left uninitialized: a square of them is filled by normalize(), and
+// zeroing it first would cost as much again.
 struct Normalized {
-  std::uint64_t small = 0;
+  std::uint64_t small;
   std::string_view digits;
-  int base = 10;
-  std::int64_t two = 0;
-  std::int64_t five = 0;
-  bool negative = false;
-  bool fits = false;  // m is `small`
+  int base;
+  std::int64_t two;
+  std::int64_t five;
+  bool negative;
+  bool fits;  // m is `small`
 };
 
 // The digits as a 64-bit number, where they fit.
@@ -55,7 +57,9 @@ bool digits_in_64_bits(std::string_view digits, int base, std::uint64_t& value) 
 
 // Returns `number` normalized; false where it is 0.
 bool normalize(const ExactNumber& number, Normalized& form) {
-  form = {};
+  form.small = 0;
+  form.digits = {};
+  form.fits = false;
   form.negative = number.text.negative;
   form.two = number.text.two_power;
   form.five = number.text.five_power;
@@ -276,6 +280,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     // r_i = 2^-row_two 5^-row_five.
     BigInteger& up = scale_numerator_[i];
     BigInteger& down = scale_denominator_[i];
+    scale_up_[i] = row_twos[i] < 0 || row_fives[i] < 0;
+    scale_down_[i] = row_twos[i] > 0 || row_fives[i] > 0;
     up.set(1);
     down.set(1);
     (row_twos[i] < 0 ? up : down)
@@ -429,9 +435,13 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
 
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {
   numerator = adjugate_[i][j];
-  numerator *= scale_numerator_[j];
+  if (scale_up_[j]) {
+    numerator *= scale_numerator_[j];
+  }
   denominator = determinant_;
-  denominator *= scale_denominator_[j];
+  if (scale_down_[j]) {
+    denominator *= scale_denominator_[j];
+  }
   if (denominator.sign() < 0) {
     numerator.negate();
     denominator.negate();

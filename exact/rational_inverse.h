@@ -59,6 +59,9 @@ class ExactInverse {
   // r_j as a fraction: 2^max(a,0) 5^max(b,0) over 2^max(-a,0) 5^max(-b,0).
   BigInteger scale_numerator_[MAX_DIM];
   BigInteger scale_denominator_[MAX_DIM];
+  // Whether each is other than 1, so that multiplying by it counts.
+  bool scale_up_[MAX_DIM] = {};
+  bool scale_down_[MAX_DIM] = {};
   BigInteger determinant_;
   BigInteger adjugate_[MAX_DIM][MAX_DIM];
 };
