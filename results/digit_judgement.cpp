@@ -40,22 +40,24 @@ void start_figures(DigitFigures& figures, int n) {
   figures.elements = n > 0 ? n * n : 0;
 }
 
-// The thousandths "%10.3f" prints for a finite float: its exact value
-// rounded to three decimals, ties to even.
-BigInteger float_thousandths(float value) {
-  const ExactNumber number = exact_float(value);
-  BigInteger numerator(static_cast<std::int64_t>(number.small));
-  numerator *= 1000U;
-  BigInteger denominator(1);
-  if (number.text.two_power >= 0) {
-    numerator.multiply_by_power_of_two(static_cast<std::uint64_t>(number.text.two_power));
-  } else {
-    denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-number.text.two_power));
+// The thousandths "%10.3f" prints for a finite float, read from what it
+// prints, for floats of 10^11 or more, beyond printed_thousandths.
+BigInteger thousandths_as_printed(float value) {
+  char field[kElementFieldMax];
+  const std::string_view text(field, format_element(value, field));
+  char digits[kElementFieldMax];
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits[count++] = c;
+    }
   }
-  if (number.text.negative) {
-    numerator.negate();
+  BigInteger thousandths;
+  thousandths.set_digits(std::string_view(digits, count), 10);
+  if (text.find('-') != std::string_view::npos) {
+    thousandths.negate();
   }
-  return round_quotient(numerator, denominator);
+  return thousandths;
 }
 
 // Where thousandths / denominator lies halfway between two thousandths,
@@ -135,20 +137,14 @@ ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denomi
     below += BigInteger(1);
     below.negate();
   }
-  const ThousandthsText magnitude = thousandths_text(below);
-  char* room = static_cast<char*>(std::malloc(magnitude.length() + 2));
+  const DecimalText magnitude(below);
+  char* room =
+      static_cast<char*>(std::malloc(three_decimals_length(magnitude.view(), negative) + 1));
   if (room == nullptr) {
     std::abort();  // out of memory, as the big integers themselves would end
   }
-  std::size_t length = 0;
-  if (negative) {
-    room[length++] = '-';
-  }
-  std::copy(magnitude.view().begin(), magnitude.view().end(), room + length);
-  length += magnitude.length();
-  room[length++] = '5';
   ThousandthsText text;
-  text.assign(std::string_view(room, length));
+  text.assign(std::string_view(room, write_boundary(magnitude.view(), negative, room)));
   std::free(room);
   return text;
 }
@@ -217,7 +213,7 @@ void judge_by_exact_inverse(const Matrix& inverse, int n, const ExactInverse& ex
     if (short_printed.has_value()) {
       printed.set(*short_printed);
     } else {
-      printed = float_thousandths(inverse[i][j]);
+      printed = thousandths_as_printed(inverse[i][j]);
     }
     if (right == printed) {
       continue;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "thousandths.h"
+
 DecimalText::DecimalText(const BigInteger& value)
     : text_(static_cast<char*>(std::malloc(value.decimal_length_bound() + 1))) {
   if (text_ == nullptr) {
@@ -20,23 +22,11 @@ ThousandthsWriter::ThousandthsWriter(const BigInteger& thousandths, bool negativ
 }
 
 std::size_t ThousandthsWriter::length() const {
-  // At least "0.000": a sign, at least one digit before the point, three after.
-  const std::size_t digits = magnitude_.size() < 4 ? 4 : magnitude_.size();
-  return (negative_ ? 1 : 0) + digits + 1;
+  return three_decimals_length(magnitude_, negative_);
 }
 
 void ThousandthsWriter::write(char* out) const {
-  if (negative_) {
-    *out++ = '-';
-  }
-  const std::size_t padded = magnitude_.size() < 4 ? 4 : magnitude_.size();
-  const std::size_t zeros = padded - magnitude_.size();
-  for (std::size_t k = 0; k < padded; ++k) {
-    if (k == padded - 3) {
-      *out++ = '.';
-    }
-    *out++ = k < zeros ? '0' : magnitude_[k - zeros];
-  }
+  (void)write_three_decimals(magnitude_, negative_, out);
 }
 
 void ThousandthsWriter::write_field(std::FILE* out, std::size_t width) const {
