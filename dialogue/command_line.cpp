@@ -1,3 +1,4 @@
+// The command line: options into the dialogue's settings, --help and --version.
 #include "command_line.h"
 
 #include <string_view>

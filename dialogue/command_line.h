@@ -1,3 +1,4 @@
+// The command line: what the arguments ask for, and the answers to --help and --version.
 #ifndef MATINV_DIALOGUE_COMMAND_LINE_H
 #define MATINV_DIALOGUE_COMMAND_LINE_H
 

@@ -1,3 +1,4 @@
+// Tests of the command line: options, help, version, refusals, a failed write.
 #include "command_line.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The diagnostic line on standard error: built whole, escaped, written after standard output.
 #ifndef MATINV_DIALOGUE_DIAGNOSTIC_LINE_H
 #define MATINV_DIALOGUE_DIAGNOSTIC_LINE_H
 

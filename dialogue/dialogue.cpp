@@ -1,3 +1,4 @@
+// The console dialogue: prompts, the replies read, the echo, the results and the closing reads.
 #include "dialogue.h"
 
 #include <algorithm>

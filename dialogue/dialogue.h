@@ -1,3 +1,4 @@
+// The console dialogue's entry: one whole run over a source of bytes.
 #ifndef MATINV_DIALOGUE_DIALOGUE_H
 #define MATINV_DIALOGUE_DIALOGUE_H
 

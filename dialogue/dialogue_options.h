@@ -1,3 +1,4 @@
+// What the command line asks of the dialogue: which inverse to print.
 #ifndef MATINV_DIALOGUE_DIALOGUE_OPTIONS_H
 #define MATINV_DIALOGUE_DIALOGUE_OPTIONS_H
 

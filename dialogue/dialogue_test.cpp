@@ -1,3 +1,4 @@
+// Whole dialogues in-process over string sources: transcripts, diagnostics, statuses.
 #include "dialogue.h"
 
 #include <gtest/gtest.h>

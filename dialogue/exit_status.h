@@ -1,3 +1,4 @@
+// The exit statuses of a run.
 #ifndef MATINV_DIALOGUE_EXIT_STATUS_H
 #define MATINV_DIALOGUE_EXIT_STATUS_H
 

@@ -1,3 +1,4 @@
+// The first reply that was not cleanly a number, and what the reads after it did.
 #include "input_problem.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The first input problem of a run, and the line that tells it.
 #ifndef MATINV_DIALOGUE_INPUT_PROBLEM_H
 #define MATINV_DIALOGUE_INPUT_PROBLEM_H
 

@@ -1,3 +1,4 @@
+// The program's entry: the command line, then the dialogue over standard input.
 #include <cstdio>
 
 #include "command_line.h"

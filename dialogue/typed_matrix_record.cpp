@@ -1,3 +1,4 @@
+// The record of the matrix as typed: each inexact element's quote and exact value.
 #include "typed_matrix_record.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The record of the matrix as typed, beside A as stored.
 #ifndef MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H
 #define MATINV_DIALOGUE_TYPED_MATRIX_RECORD_H
 

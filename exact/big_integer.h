@@ -1,3 +1,4 @@
+// Big integers over GMP, or over Boost's cpp_int where GMP is missing: one interface.
 #ifndef MATINV_EXACT_BIG_INTEGER_H
 #define MATINV_EXACT_BIG_INTEGER_H
 

@@ -1,3 +1,4 @@
+// Arithmetic modulo primes below 2^31: reciprocals, and a matrix inverted modulo a prime.
 #include "modular_arithmetic.h"
 
 #include <utility>

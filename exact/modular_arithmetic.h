@@ -1,3 +1,4 @@
+// Arithmetic modulo primes below 2^31.
 #ifndef MATINV_EXACT_MODULAR_ARITHMETIC_H
 #define MATINV_EXACT_MODULAR_ARITHMETIC_H
 

@@ -1,3 +1,4 @@
+// The table of primes that the exact inverse computes modulo.
 #ifndef MATINV_EXACT_PRIME_TABLE_H
 #define MATINV_EXACT_PRIME_TABLE_H
 

@@ -1,3 +1,4 @@
+// The exact inverse: the integer form of A, residues, eliminations, reconstruction.
 #include "rational_inverse.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The exact inverse of a matrix of exact numbers, and the rational helpers.
 #ifndef MATINV_EXACT_RATIONAL_INVERSE_H
 #define MATINV_EXACT_RATIONAL_INVERSE_H
 

@@ -1,3 +1,4 @@
+// Tests of the exact inverse against a rational oracle, and of the modular arithmetic.
 #include "rational_inverse.h"
 
 #include <gtest/gtest.h>

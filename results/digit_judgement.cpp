@@ -1,3 +1,4 @@
+// The judgement of every printed decimal of the inverse, by enclosure or exactly.
 #include "digit_judgement.h"
 
 #include <algorithm>

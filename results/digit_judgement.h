@@ -1,3 +1,4 @@
+// The judgement of the printed decimals, and the texts its notes quote.
 #ifndef MATINV_RESULTS_DIGIT_JUDGEMENT_H
 #define MATINV_RESULTS_DIGIT_JUDGEMENT_H
 

@@ -1,3 +1,4 @@
+// The notes on the printed decimals: those that differ, and those left undecided.
 #include "digit_notes.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The notes on the printed decimals of the inverse.
 #ifndef MATINV_RESULTS_DIGIT_NOTES_H
 #define MATINV_RESULTS_DIGIT_NOTES_H
 

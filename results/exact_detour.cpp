@@ -1,3 +1,4 @@
+// The exact detour: the exact inverse of A as typed, sought once a run.
 #include "exact_detour.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The exact detour: whether A as typed is singular, invertible or undecided.
 #ifndef MATINV_RESULTS_EXACT_DETOUR_H
 #define MATINV_RESULTS_EXACT_DETOUR_H
 

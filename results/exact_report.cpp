@@ -1,3 +1,4 @@
+// What --exact and --fractions print: the exact inverse and its check.
 #include "exact_report.h"
 
 #include <algorithm>

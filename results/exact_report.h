@@ -1,3 +1,4 @@
+// The report of --exact and --fractions.
 #ifndef MATINV_RESULTS_EXACT_REPORT_H
 #define MATINV_RESULTS_EXACT_REPORT_H
 

@@ -1,3 +1,4 @@
+// Decimal texts of big integers, and their three-decimal fields.
 #include "exact_text.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Decimal texts of big integers, and their three-decimal fields.
 #ifndef MATINV_RESULTS_EXACT_TEXT_H
 #define MATINV_RESULTS_EXACT_TEXT_H
 

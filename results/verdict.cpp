@@ -1,3 +1,4 @@
+// The lines that judge A and its results: singular, undecided, untrustworthy.
 #include "verdict.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The lines that judge A and its results.
 #ifndef MATINV_RESULTS_VERDICT_H
 #define MATINV_RESULTS_VERDICT_H
 

@@ -1,3 +1,4 @@
+// Test helpers: exact inverses of small integer matrices in 128-bit integers.
 #ifndef MATINV_TEST_SUPPORT_EXACT_INVERSE_H
 #define MATINV_TEST_SUPPORT_EXACT_INVERSE_H
 

@@ -1,3 +1,4 @@
+// Test helpers: guards for comparisons with glibc's own scanf and printf.
 #ifndef MATINV_TEST_SUPPORT_GLIBC_REFERENCE_H
 #define MATINV_TEST_SUPPORT_GLIBC_REFERENCE_H
 

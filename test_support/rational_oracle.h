@@ -1,3 +1,4 @@
+// Test helpers: the oracle of exact inverses over Boost's rationals.
 #ifndef MATINV_TEST_SUPPORT_RATIONAL_ORACLE_H
 #define MATINV_TEST_SUPPORT_RATIONAL_ORACLE_H
 

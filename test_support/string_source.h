@@ -1,3 +1,4 @@
+// Test helpers: a byte source over a string.
 #ifndef MATINV_TEST_SUPPORT_STRING_SOURCE_H
 #define MATINV_TEST_SUPPORT_STRING_SOURCE_H
 

@@ -1,3 +1,4 @@
+// Test helpers: temporary files and reading them back.
 #ifndef MATINV_TEST_SUPPORT_TEST_FILES_H
 #define MATINV_TEST_SUPPORT_TEST_FILES_H
 

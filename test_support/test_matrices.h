@@ -1,3 +1,4 @@
+// Test helpers: matrices with known inverses.
 #ifndef MATINV_TEST_SUPPORT_TEST_MATRICES_H
 #define MATINV_TEST_SUPPORT_TEST_MATRICES_H
 
