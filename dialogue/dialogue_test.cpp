@@ -658,6 +658,11 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is 0.00025\n"},
       {"no rows", "0\n", ""},
+      // The quick bound, from the right residual alone, exceeds the
+      // tolerance; the full proof's figure is the one said.
+      {"the full proof's figure", "2\n1e4 3e4\n1e6 3000100\n",
+       off_by + "0.11 % (a bound proved from the products of A and the inverse; condition "
+                "number about 1.2e+07)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
