@@ -1,3 +1,4 @@
+// Benchmark inputs: the matrices the benchmarks share.
 #ifndef MATINV_BENCH_BENCH_INPUTS_H
 #define MATINV_BENCH_BENCH_INPUTS_H
 

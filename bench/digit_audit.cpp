@@ -1,3 +1,4 @@
+// The digit audit: the program's judgement of each printed digit against exact rationals.
 #include "digit_audit.h"
 
 #include <gmpxx.h>

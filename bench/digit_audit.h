@@ -1,3 +1,4 @@
+// The digit audit of the accuracy benchmark.
 #ifndef MATINV_BENCH_DIGIT_AUDIT_H
 #define MATINV_BENCH_DIGIT_AUDIT_H
 

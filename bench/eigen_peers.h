@@ -1,3 +1,4 @@
+// The peers the kernel benchmark measures against, over Eigen.
 #ifndef MATINV_BENCH_EIGEN_PEERS_H
 #define MATINV_BENCH_EIGEN_PEERS_H
 

@@ -1,3 +1,4 @@
+// LAPACK's single-precision inverse, a peer of the kernel benchmark.
 #ifndef MATINV_BENCH_LAPACK_H
 #define MATINV_BENCH_LAPACK_H
 

@@ -1,3 +1,4 @@
+// Benchmark helper: a matrix read from its texts as the dialogue reads it.
 #ifndef MATINV_BENCH_TYPED_READING_H
 #define MATINV_BENCH_TYPED_READING_H
 

@@ -1,3 +1,4 @@
+// The source of bytes between the two sides of reading.
 #ifndef MATINV_BYTE_SOURCE_BYTE_SOURCE_H
 #define MATINV_BYTE_SOURCE_BYTE_SOURCE_H
 

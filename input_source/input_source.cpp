@@ -1,3 +1,4 @@
+// Standard input as the system delivers it: reads that wait and reads that do not.
 #include "input_source.h"
 
 #include <algorithm>

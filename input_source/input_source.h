@@ -1,3 +1,4 @@
+// Standard input as the operating system delivers it.
 #ifndef MATINV_INPUT_SOURCE_INPUT_SOURCE_H
 #define MATINV_INPUT_SOURCE_INPUT_SOURCE_H
 

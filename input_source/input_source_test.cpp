@@ -1,3 +1,4 @@
+// Tests of standard input on files, pipes and signals.
 #include "input_source.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The AVX2 clones of the heavy loops, chosen at load time.
 #ifndef MATINV_MATRIX_AVX2_CLONE_H
 #define MATINV_MATRIX_AVX2_CLONE_H
 

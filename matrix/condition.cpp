@@ -1,3 +1,4 @@
+// The 1-norm and the condition estimate.
 #include <algorithm>
 #include <cassert>
 #include <cmath>

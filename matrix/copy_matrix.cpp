@@ -1,3 +1,4 @@
+// A copy of a matrix's leading block.
 #include <cassert>
 
 #include "matrix.h"

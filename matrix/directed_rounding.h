@@ -1,3 +1,4 @@
+// The factors that round a bound up or down, for the proofs.
 #ifndef MATINV_MATRIX_DIRECTED_ROUNDING_H
 #define MATINV_MATRIX_DIRECTED_ROUNDING_H
 

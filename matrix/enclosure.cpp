@@ -1,3 +1,4 @@
+// The enclosure of every element of the exact inverse from a residual.
 #include "enclosure.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Enclosures of the exact inverse's elements, and the error bound they prove.
 #ifndef MATINV_MATRIX_ENCLOSURE_H
 #define MATINV_MATRIX_ENCLOSURE_H
 

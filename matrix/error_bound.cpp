@@ -1,3 +1,4 @@
+// The proved bound of the inverse's error, from either residual.
 #include "error_bound.h"
 
 #include <cassert>

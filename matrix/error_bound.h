@@ -1,3 +1,4 @@
+// The proved bound of the inverse's error against the matrix as stored or as typed.
 #ifndef MATINV_MATRIX_ERROR_BOUND_H
 #define MATINV_MATRIX_ERROR_BOUND_H
 

@@ -1,3 +1,4 @@
+// Exact sums of doubles: TwoSum.
 #ifndef MATINV_MATRIX_EXACT_SUM_H
 #define MATINV_MATRIX_EXACT_SUM_H
 

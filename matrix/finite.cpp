@@ -1,3 +1,4 @@
+// Whether a matrix's leading block holds only finite numbers.
 #include <cassert>
 #include <cmath>
 

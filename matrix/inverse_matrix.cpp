@@ -1,3 +1,4 @@
+// Gauss-Jordan inversion with partial pivoting.
 #include <cassert>
 #include <utility>
 

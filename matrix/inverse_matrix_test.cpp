@@ -1,3 +1,4 @@
+// Tests of the inversion, the check product, the norms and the bounds.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The Matrix type and the arithmetic on matrices.
 #ifndef MATINV_MATRIX_MATRIX_H
 #define MATINV_MATRIX_MATRIX_H
 

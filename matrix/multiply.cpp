@@ -1,3 +1,4 @@
+// The check product, A times the inverse.
 #include <cassert>
 
 #include "matrix.h"

@@ -1,3 +1,4 @@
+// The exact rounding of an interval to three decimals.
 #include "rounding_cell.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The exact rounding of an interval to three decimals.
 #ifndef MATINV_MATRIX_ROUNDING_CELL_H
 #define MATINV_MATRIX_ROUNDING_CELL_H
 

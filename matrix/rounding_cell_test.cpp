@@ -1,3 +1,4 @@
+// Tests of the rounding of intervals to three decimals.
 #include "rounding_cell.h"
 
 #include <gtest/gtest.h>

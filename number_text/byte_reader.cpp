@@ -1,3 +1,4 @@
+// The buffered reader over a byte source.
 #include "byte_reader.h"
 
 #include <cstdlib>

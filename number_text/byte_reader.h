@@ -1,3 +1,4 @@
+// The buffered reader over a byte source: take, put back, look, give back.
 #ifndef MATINV_NUMBER_TEXT_BYTE_READER_H
 #define MATINV_NUMBER_TEXT_BYTE_READER_H
 

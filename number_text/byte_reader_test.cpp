@@ -1,3 +1,4 @@
+// Tests of the buffered reader.
 #include "byte_reader.h"
 
 #include <gtest/gtest.h>

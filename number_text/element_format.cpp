@@ -1,3 +1,4 @@
+// The layout "%10.3f " of an element, written as printf writes it.
 #include "element_format.h"
 
 #include <algorithm>

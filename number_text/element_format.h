@@ -1,3 +1,4 @@
+// The layout "%10.3f " of an element.
 #ifndef MATINV_NUMBER_TEXT_ELEMENT_FORMAT_H
 #define MATINV_NUMBER_TEXT_ELEMENT_FORMAT_H
 

@@ -1,3 +1,4 @@
+// Tests of the element layout against printf.
 #include "element_format.h"
 
 #include <gtest/gtest.h>

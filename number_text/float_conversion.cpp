@@ -1,3 +1,4 @@
+// Scanned digits to float, and how far the text is from the float.
 #include "float_conversion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Scanned digits to float, the text's deviation and its exact value.
 #ifndef MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
 #define MATINV_NUMBER_TEXT_FLOAT_CONVERSION_H
 

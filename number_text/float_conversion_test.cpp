@@ -1,3 +1,4 @@
+// Tests of the conversion to float and of the exact values.
 #include "float_conversion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Numbers scanned as scanf's %d and %f scan them.
 #include "number_scanner.h"
 
 #include <algorithm>

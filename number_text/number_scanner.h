@@ -1,3 +1,4 @@
+// Numbers scanned as scanf's %d and %f scan them.
 #ifndef MATINV_NUMBER_TEXT_NUMBER_SCANNER_H
 #define MATINV_NUMBER_TEXT_NUMBER_SCANNER_H
 

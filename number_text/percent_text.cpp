@@ -1,3 +1,4 @@
+// The rounded-up percentages of the warnings.
 #include "percent_text.h"
 
 #include <cmath>

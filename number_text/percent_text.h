@@ -1,3 +1,4 @@
+// The rounded-up percentages of the warnings.
 #ifndef MATINV_NUMBER_TEXT_PERCENT_TEXT_H
 #define MATINV_NUMBER_TEXT_PERCENT_TEXT_H
 

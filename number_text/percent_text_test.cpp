@@ -1,3 +1,4 @@
+// Tests of the rounded-up percentages.
 #include "percent_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The text a read took and what followed it, as a diagnostic quotes it.
 #include "reply_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The text a read took and what followed it, as a diagnostic quotes it.
 #ifndef MATINV_NUMBER_TEXT_REPLY_TEXT_H
 #define MATINV_NUMBER_TEXT_REPLY_TEXT_H
 

@@ -1,3 +1,4 @@
+// Tests of the quoted replies.
 #include "reply_text.h"
 
 #include <gtest/gtest.h>

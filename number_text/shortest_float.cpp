@@ -1,3 +1,4 @@
+// The shortest text that reads back as a float.
 #include "shortest_float.h"
 
 #include <algorithm>

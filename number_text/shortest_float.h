@@ -1,3 +1,4 @@
+// The shortest text that reads back as a float.
 #ifndef MATINV_NUMBER_TEXT_SHORTEST_FLOAT_H
 #define MATINV_NUMBER_TEXT_SHORTEST_FLOAT_H
 

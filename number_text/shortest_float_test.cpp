@@ -1,3 +1,4 @@
+// Tests of the shortest float texts against std::to_chars.
 #include "shortest_float.h"
 
 #include <gtest/gtest.h>

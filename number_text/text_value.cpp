@@ -1,3 +1,4 @@
+// Numbers read again from their kept texts, for their exact values.
 #include "text_value.h"
 
 #include <algorithm>

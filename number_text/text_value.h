@@ -1,3 +1,4 @@
+// Numbers read again from their kept texts, for their exact values.
 #ifndef MATINV_NUMBER_TEXT_TEXT_VALUE_H
 #define MATINV_NUMBER_TEXT_TEXT_VALUE_H
 

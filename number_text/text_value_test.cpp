@@ -1,3 +1,4 @@
+// Tests of the exact values read again.
 #include "text_value.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Thousandths: those an element prints, and the one writer of fixed decimals.
 #include "thousandths.h"
 
 #include <charconv>

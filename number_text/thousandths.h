@@ -1,3 +1,4 @@
+// Thousandths: those an element prints, and the one writer of fixed decimals.
 #ifndef MATINV_NUMBER_TEXT_THOUSANDTHS_H
 #define MATINV_NUMBER_TEXT_THOUSANDTHS_H
 

@@ -1,3 +1,4 @@
+// Tests of the printed thousandths and their texts.
 #include "thousandths.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// scanf's white space.
 #ifndef MATINV_NUMBER_TEXT_WHITE_SPACE_H
 #define MATINV_NUMBER_TEXT_WHITE_SPACE_H
 
