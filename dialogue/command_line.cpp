@@ -9,9 +9,9 @@ namespace {
 
 // Laid out for help2man: a usage line, options, then sections of their own.
 constexpr const char* kHelp =
-    "Usage: matinv [--exact | --fractions]\n"
+    "Usage: matinv [--exact | --fractions] [FILE]\n"
     "  or:  matinv OPTION\n"
-    "Invert a square matrix typed at the console.\n"
+    "Invert a square matrix typed at the console, or read from FILE.\n"
     "\n"
     "Asks for the dimension (at most 20) and the elements of a square matrix A,\n"
     "echoes A, inverts it in single precision by Gauss-Jordan elimination with\n"
@@ -24,11 +24,14 @@ constexpr const char* kHelp =
     "Where single precision cannot tell, the exact inverse of A as typed does:\n"
     "it decides every digit, and whether A is singular.\n"
     "\n"
+    "With FILE, the replies are read from it, as from 'matinv < FILE'; with -,\n"
+    "or none, from standard input.\n"
+    "\n"
     "Options:\n"
     "  --exact      print the exact inverse of A as typed, rounded to three\n"
     "               decimals, and A times it, instead of single precision's\n"
     "  --fractions  the same, each element an exact fraction p/q\n"
-    "  --help       display this help and exit\n"
+    "  --help       display this help and exit, whatever else is asked\n"
     "  --version    output version information and exit\n"
     "\n"
     "Exit status:\n"
@@ -56,6 +59,23 @@ ExitStatus write_and_close(const char* text, std::FILE* out, std::FILE* err) {
   return ExitStatus::kCompleted;
 }
 
+// Long enough for any real option, short enough for one line.
+constexpr std::size_t kQuoted = 40;
+
+// An operand names a file: "-", or anything that is not empty and does
+// not start with '-', which an option would.
+bool is_operand(std::string_view argument) {
+  return argument == "-" || (!argument.empty() && argument[0] != '-');
+}
+
+// Says `line` and refuses the command line.
+CommandLine refused(CommandLine command, DiagnosticLine& line, std::FILE* out, std::FILE* err) {
+  write_diagnostic(out, err, line.finish());
+  command.run_dialogue = false;
+  command.status = ExitStatus::kUsage;
+  return command;
+}
+
 }  // namespace
 
 CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,
@@ -73,17 +93,23 @@ CommandLine read_command_line(const char* const* arguments, int count, std::FILE
       command.options.inverse = DialogueOptions::Inverse::kExact;
     } else if (argument == "--fractions") {
       command.options.inverse = DialogueOptions::Inverse::kFractions;
+    } else if (command.file != nullptr && is_operand(argument)) {
+      DiagnosticLine line;
+      line << "matinv: more than one file named (\"";
+      line.escaped(std::string_view(command.file).substr(0, kQuoted),
+                   std::string_view(command.file).size() > kQuoted);
+      line << "\" and \"";
+      line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
+      line << "\"); the matrix is read from one. Try 'matinv --help'.";
+      return refused(command, line, out, err);
+    } else if (is_operand(argument)) {
+      command.file = arguments[i];
     } else {
-      // Long enough for any real option, short enough for one line.
-      constexpr std::size_t kQuoted = 40;
       DiagnosticLine line;
       line << "matinv: unknown argument \"";
       line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
       line << "\". Try 'matinv --help'.";
-      write_diagnostic(out, err, line.finish());
-      command.run_dialogue = false;
-      command.status = ExitStatus::kUsage;
-      return command;
+      return refused(command, line, out, err);
     }
   }
   if (help || version) {

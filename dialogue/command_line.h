@@ -12,14 +12,17 @@
 struct CommandLine {
   bool run_dialogue = true;
   DialogueOptions options;
+  // The file to read the matrix from; null (or "-") for standard input.
+  const char* file = nullptr;
   ExitStatus status = ExitStatus::kCompleted;
 };
 
 // Reads the command-line arguments `arguments`, `count` of them after the
 // program's name: "--exact" and "--fractions" set the dialogue's options
-// (the later wins); "--help" writes the usage and "--version" the version
-// on `out`, and no dialogue runs; anything else gets one line on `err`,
-// with the status kUsage.
+// (the later wins); one operand names the file to read ("-" standard
+// input); "--help" writes the usage, or else "--version" the version, on
+// `out`, and no dialogue runs; an unknown option, an empty argument or a
+// second operand gets one line on `err`, with the status kUsage.
 CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,
                               std::FILE* err);
 

@@ -51,10 +51,37 @@ TEST(CommandLineTest, OptionsChooseTheInversePrinted) {
     EXPECT_EQ(read.inverse, c.inverse);
     EXPECT_EQ(read.out + read.err, "");
   }
-  // --help answers alone, whatever else is asked.
-  const Answer help = answer({"--exact", "--help"});
-  EXPECT_FALSE(help.run_dialogue);
-  EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions]\n")) << help.out;
+  // --help answers alone, whatever else is asked, --version too.
+  for (const auto& arguments : std::vector<std::vector<const char*>>{
+           {"--exact", "--help"}, {"--help", "--version"}, {"--version", "--help"}}) {
+    const Answer help = answer(arguments);
+    EXPECT_FALSE(help.run_dialogue);
+    EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions] [FILE]\n"))
+        << help.out;
+  }
+}
+
+TEST(CommandLineTest, NamesOneFileToReadFrom) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* file;
+  };
+  const std::vector<Case> cases = {
+      {{"matrix.txt"}, "matrix.txt"},
+      {{"--exact", "m"}, "m"},
+      {{"m", "--fractions"}, "m"},
+      {{"-"}, "-"},
+      {{}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file == nullptr ? "none" : c.file);
+    const CommandLine command =
+        read_command_line(c.arguments.data(), static_cast<int>(c.arguments.size()), stdout,
+                          stderr);
+    EXPECT_TRUE(command.run_dialogue);
+    EXPECT_EQ(command.file == nullptr ? std::string("none") : std::string(command.file),
+              c.file == nullptr ? std::string("none") : std::string(c.file));
+  }
 }
 
 TEST(CommandLineTest, HelpGivesUsageExitStatusesAndTheManual) {
@@ -93,12 +120,16 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
   const std::vector<Case> cases = {
       {{"-x"}, "matinv: unknown argument \"-x\". Try 'matinv --help'.\n"},
       // An unknown argument wins over a known one, wherever it stands.
-      {{"--help", "matrix.txt"}, "matinv: unknown argument \"matrix.txt\". Try 'matinv --help'.\n"},
+      {{"--help", "-m"}, "matinv: unknown argument \"-m\". Try 'matinv --help'.\n"},
+      // A matrix is read from one file.
+      {{"a.txt", "--exact", "b.txt"},
+       "matinv: more than one file named (\"a.txt\" and \"b.txt\"); the matrix is read from "
+       "one. Try 'matinv --help'.\n"},
       {{"--exact", "--fraction"},
        "matinv: unknown argument \"--fraction\". Try 'matinv --help'.\n"},
       {{""}, "matinv: unknown argument \"\". Try 'matinv --help'.\n"},
       // Control characters cannot reach the terminal; a long one is cut.
-      {{"\x1b[2J"}, "matinv: unknown argument \"\\x1b[2J\". Try 'matinv --help'.\n"},
+      {{"-\x1b[2J"}, "matinv: unknown argument \"-\\x1b[2J\". Try 'matinv --help'.\n"},
       {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
        "matinv: unknown argument \"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\". Try "
        "'matinv --help'.\n"},

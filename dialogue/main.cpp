@@ -1,7 +1,11 @@
-// The program's entry: the command line, then the dialogue over standard input.
+// The program's entry: the command line, then the dialogue over standard input or a file.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "command_line.h"
+#include "diagnostic_line.h"
 #include "dialogue.h"
 #include "input_source.h"
 
@@ -13,6 +17,16 @@ int main(int argc, char* argv[]) {
   if (!command.run_dialogue) {
     return static_cast<int>(command.status);
   }
-  InputSource in(stdin, stdout);
-  return static_cast<int>(run_dialogue(in, stdout, stderr, command.options));
+  const bool from_file = command.file != nullptr && std::string_view(command.file) != "-";
+  std::FILE* in = from_file ? std::fopen(command.file, "rb") : stdin;
+  if (in == nullptr) {
+    const int reason = errno;
+    DiagnosticLine line;
+    line << "matinv: ";
+    line.escaped(command.file, false) << ": " << std::strerror(reason);
+    write_diagnostic(stdout, stderr, line.finish());
+    return static_cast<int>(ExitStatus::kInputProblem);
+  }
+  InputSource source(in, stdout);
+  return static_cast<int>(run_dialogue(source, stdout, stderr, command.options));
 }

@@ -75,10 +75,14 @@ def windows_examples(text):
         for line in block:
             cmd = re.match(r"^C:\\matinv> matinv\.exe(.*) < (\S+)$", line)
             power = re.match(r"^PS C:\\matinv> Get-Content (\S+) \| \.\\matinv\.exe(.*)$", line)
+            # A file named: the same in cmd and PowerShell.
+            named = re.match(r"^(?:PS )?C:\\matinv> (?:\.\\)?matinv\.exe((?: \S+)*)$", line)
             if cmd:
                 commands.append(f"$ matinv{cmd.group(1)} < {cmd.group(2)}")
             elif power:
                 commands.append(f"$ matinv{power.group(2)} < {power.group(1)}")
+            elif named:
+                commands.append(f"$ matinv{named.group(1)}")
             elif re.match(r"^(PS )?C:\\", line):
                 raise SystemExit(f"README-windows.txt: no way to run {line!r}")
             else:

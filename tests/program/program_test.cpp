@@ -398,9 +398,11 @@ Transcript without_quote(Transcript transcript) {
 }
 
 // Runs the program on the descriptor `input` as its standard input, which
-// it closes, and returns what it wrote: its standard error on a pipe of its
-// own, or with `merged` on the same pipe as standard output.
-Transcript run_on_descriptor(int input, bool merged = false) {
+// it closes, with `arguments`, and returns what it wrote: its standard
+// error on a pipe of its own, or with `merged` on the same pipe as
+// standard output.
+Transcript run_on_descriptor(int input, bool merged = false,
+                             const std::vector<const char*>& arguments = {}) {
   int out[2];
   int err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
@@ -411,7 +413,12 @@ Transcript run_on_descriptor(int input, bool merged = false) {
     dup2(input, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(merged ? out[1] : err[1], STDERR_FILENO);
-    execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(MATINV_PATH)};
+    for (const char* argument : arguments) {
+      argv.push_back(const_cast<char*>(argument));
+    }
+    argv.push_back(nullptr);
+    execv(MATINV_PATH, argv.data());
     _exit(127);
   }
   close(input);
@@ -523,6 +530,31 @@ TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
           << "slowly";
     }
   }
+}
+
+TEST(ProgramTest, ReadsTheFileNamedAsFromStandardInput) {
+  // Clean, with a slip, and cut short: each the same bytes, lines and
+  // status as the same file on standard input.
+  for (const std::string bytes : {"2\n4 7\n2 6\n", "2\n4 x\n2 6\n", "3\n1 2\n"}) {
+    SCOPED_TRACE(bytes);
+    char path[] = "/tmp/matinv_named_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    const Transcript named = run_on_descriptor(open("/dev/null", O_RDONLY), false, {path});
+    const Transcript redirected = run_on_descriptor(file_with(bytes));
+    EXPECT_EQ(named.out, redirected.out);
+    EXPECT_EQ(named, redirected);
+    // "-" is standard input.
+    EXPECT_EQ(run_on_descriptor(file_with(bytes), false, {"--exact", "-"}),
+              run_on_descriptor(file_with(bytes), false, {"--exact"}));
+    unlink(path);
+  }
+  const Transcript missing =
+      run_on_descriptor(file_with("1\n5\n"), false, {"/nonexistent/matrix.txt"});
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "matinv: /nonexistent/matrix.txt: No such file or directory\n");
+  EXPECT_EQ(missing.status, 3);
 }
 
 TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
