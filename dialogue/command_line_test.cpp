@@ -56,8 +56,7 @@ TEST(CommandLineTest, OptionsChooseTheInversePrinted) {
            {"--exact", "--help"}, {"--help", "--version"}, {"--version", "--help"}}) {
     const Answer help = answer(arguments);
     EXPECT_FALSE(help.run_dialogue);
-    EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions] [FILE]\n"))
-        << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions] [FILE]\n")) << help.out;
   }
 }
 
@@ -76,8 +75,7 @@ TEST(CommandLineTest, NamesOneFileToReadFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file == nullptr ? "none" : c.file);
     const CommandLine command =
-        read_command_line(c.arguments.data(), static_cast<int>(c.arguments.size()), stdout,
-                          stderr);
+        read_command_line(c.arguments.data(), static_cast<int>(c.arguments.size()), stdout, stderr);
     EXPECT_TRUE(command.run_dialogue);
     EXPECT_EQ(command.file == nullptr ? std::string("none") : std::string(command.file),
               c.file == nullptr ? std::string("none") : std::string(c.file));
