@@ -145,14 +145,23 @@ inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
   return index < 0 ? line << "the dimension" : element_name(line, index, n);
 }
 
-// Appends a hint where a reply that is not a number holds a comma, as a
-// decimal comma ("4,5") is typed where a point is read.
-inline DiagnosticLine& hint_at_decimal_comma(DiagnosticLine& line, const ReplyText& text) {
+// Appends a hint for what a reply that is not a number holds: a comma,
+// typed as a decimal comma ("4,5") or between numbers ("1,2"), which both
+// readings cover; or a NUL byte, which a UTF-16 file without its
+// byte-order mark holds in every other byte.
+inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText& text) {
   const std::string_view head(text.head, text.head_length);
   const std::string_view tail(text.tail, text.tail_length);
-  const bool comma =
-      head.find(',') != std::string_view::npos || tail.find(',') != std::string_view::npos;
-  return line << (comma ? " (the decimal separator is a point, as in 4.5)" : "");
+  const auto holds = [&](char c) {
+    return head.find(c) != std::string_view::npos || tail.find(c) != std::string_view::npos;
+  };
+  if (holds('\0')) {
+    return line << " (\\x00 is a NUL byte: the file may be UTF-16 without its byte-order "
+                   "mark; save it as UTF-8 or ANSI text)";
+  }
+  return line << (holds(',') ? " (numbers are separated by spaces or line feeds, and the "
+                               "decimal separator is a point, as in 4.5)"
+                             : "");
 }
 
 #endif  // MATINV_DIALOGUE_DIAGNOSTIC_LINE_H

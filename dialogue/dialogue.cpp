@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "decoded_source.h"
 #include "diagnostic_line.h"
 #include "element_format.h"
 #include "exact_report.h"
@@ -80,7 +81,7 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
   reply_name(line << "matinv: ", index, n) << ": \"";
   const ReplyText quote = reply_quote(input);
   line.escaped(quote) << "\" is not a number";
-  hint_at_decimal_comma(line, quote);
+  hint_at_reply_text(line, quote);
   drop_typed_rest_of_line(input);
   write_ask_again(line, input, arrivals_at_prompt, out, err);
   return true;
@@ -274,7 +275,9 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
   Matrix a{};
   Matrix work{};
 
-  ByteReader reader(in);
+  // Any text file a user has: a byte-order mark skipped, UTF-16 decoded.
+  DecodedSource decoded(in);
+  ByteReader reader(decoded);
   NumberScanner input(reader);
   InputProblem problem;
   // Not on the stack, whose clash protection would touch every page of it:

@@ -225,11 +225,13 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
   const std::vector<Case> cases = {
       // The reply stops at the comma; ",5" goes to the closing wait.
       {"decimal comma, last element", "2\n4 7\n2 6,5\n", "2\n4 7\n2 6\n",
-       "matinv: A[2,2]: \"6,5\" is not a number (the decimal separator is a point, as in 4.5); "
+       "matinv: A[2,2]: \"6,5\" is not a number (numbers are separated by spaces or line feeds, "
+       "and the decimal separator is a point, as in 4.5); "
        "took 6\n"},
       // ",5" answers no prompt, so every later element stays 0.
       {"decimal comma, first element", "2\n1,5 2\n3 4\n", "2\n1 0\n0 0\n",
-       "matinv: A[1,1]: \"1,5\" is not a number (the decimal separator is a point, as in 4.5); "
+       "matinv: A[1,1]: \"1,5\" is not a number (numbers are separated by spaces or line feeds, "
+       "and the decimal separator is a point, as in 4.5); "
        "took 1, and the elements after it are 0\n" +
            singular},
       {"input ending early", "2\n4 7\n2\n", "2\n4 7\n2 0\n",
@@ -285,7 +287,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       // "took" gives the value stored.
       {"number beyond float", "1\n" + std::string(1000000, '9') + ",5\n", "1\ninf\n",
        "matinv: A[1,1]: \"" + std::string(16, '9') +
-           "...999999,5\" is not a number (the decimal separator is a point, as in 4.5); took inf\n"
+           "...999999,5\" is not a number (numbers are separated by spaces or line feeds, and the "
+           "decimal separator is a point, as in 4.5); took inf\n"
            "matinv: A[1,1]: " +
            std::string(16, '9') + "..." + std::string(8, '9') +
            " is beyond single precision (largest 3.4e+38) and is stored as inf\n"
@@ -295,7 +298,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "matinv: the dimension: \"25x\" is not a whole number; took 25, which is too large; "
        "the rest of the reply is no dimension, so there are no elements\n"},
       {"refused dimension with a decimal comma", "25,5\n", "25\n0\n",
-       "matinv: the dimension: \"25,5\" is not a whole number (the decimal separator is a point, "
+       "matinv: the dimension: \"25,5\" is not a whole number (numbers are separated by spaces or "
+       "line feeds, and the decimal separator is a point, "
        "as in 4.5); took 25, which is "
        "too large; the rest of the reply is no dimension, so there are no elements\n"},
       {"refused dimension whose rest is one", "25+1 5\n", "25\n1\n5\n",
@@ -911,6 +915,32 @@ TEST(DialogueTest, ReadsAFileOpenedInTextModeByteForByte) {
     EXPECT_EQ(rest, c.unread);
   }
   std::remove(path);
+}
+
+TEST(DialogueTest, ReadsAnyTextFileAUserHas) {
+  // PowerShell 5.1's > and Notepad's "Unicode": UTF-16 with its mark; and
+  // UTF-8 with its mark. Each gives what the plain text gives.
+  const std::string plain = "2\r\n4 7\r\n2 6\r\n";
+  std::string little = "\xFF\xFE";
+  std::string big = "\xFE\xFF";
+  for (const char c : plain) {
+    little += std::string{c, '\0'};
+    big += std::string{'\0', c};
+  }
+  const Outcome expected = run(plain);
+  for (const std::string& bytes : {little, big, "\xEF\xBB\xBF" + plain}) {
+    const Outcome outcome = run(bytes);
+    EXPECT_EQ(outcome.out, expected.out);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, ExitStatus::kCompleted);
+  }
+  // Without its mark, UTF-16's NUL bytes are named, with what to do.
+  const Outcome unmarked = run(little.substr(2));
+  EXPECT_EQ(unmarked.err.substr(0, unmarked.err.find('\n')),
+            "matinv: the dimension: \"2\\x00\" is not a whole number (\\x00 is "
+            "a NUL byte: the file may be UTF-16 without its byte-order mark; save it as UTF-8 "
+            "or ANSI text); took 2, and every element is 0");
+  EXPECT_EQ(unmarked.status, ExitStatus::kInputProblem);
 }
 
 TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
