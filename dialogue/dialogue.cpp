@@ -87,6 +87,28 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
   return true;
 }
 
+// At a terminal a reply is a whole word: a number glued to other text
+// ("4,5", "6in", "1e"), or, for the dimension, one that is no whole number
+// ("2.5", "1e1", "25x"), is refused whole, quoted as typed, and asked for
+// again with the rest of its line dropped: nothing is taken from it, so no
+// later reply shifts. Returns whether to ask again.
+bool glued_to_type_again(NumberScanner& input, Reply reply, int index, int n,
+                         std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+  if ((reply != Reply::kTrailingText && reply != Reply::kExponentWithoutDigits) ||
+      !input.reader().typed_at_a_terminal()) {
+    return false;
+  }
+  DiagnosticLine line;
+  reply_name(line << "matinv: ", index, n) << ": \"";
+  const ReplyText quote = reply_quote(input);
+  line.escaped(quote) << (index == kDimensionIndex ? "\" is not a whole number"
+                                                   : "\" is not a number");
+  hint_at_reply_text(line, quote);
+  drop_typed_rest_of_line(input);
+  write_ask_again(line, input, arrivals_at_prompt, out, err);
+  return true;
+}
+
 // At a terminal, a dimension stored but out of range is asked for again,
 // and the rest of its line dropped. Returns whether to ask again.
 bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n,
@@ -118,6 +140,7 @@ int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputPr
     int n = 0;
     const Reply reply = input.read_int(n);
     if (slip_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
+        glued_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
         dimension_to_ask_again(input, reply, n, arrivals_at_prompt, out, err)) {
       continue;
     }
@@ -175,7 +198,8 @@ void read_elements(NumberScanner& input, std::FILE* out, std::FILE* err, Matrix&
         (void)note_unsettled(input, index - 1, a[(index - 1) / n][(index - 1) % n], problem);
       }
       reply = input.read_float(a[i][j]);
-      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
+      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err) &&
+          !glued_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
         break;
       }
       problem.note_asked_again();

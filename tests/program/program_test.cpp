@@ -585,6 +585,12 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
     std::string shown = {};  // a line shown among the results
   };
   const std::string again = " is not a number; type it again\r\n";
+  // 400 elements on one line, the last followed by its Enter alone.
+  std::string four_hundred_ones = "1";
+  for (int k = 1; k < 400; ++k) {
+    four_hundred_ones += " 1";
+  }
+  four_hundred_ones += "\n";
   const std::vector<Case> cases = {
       {"abc at an element",
        {{kDimensionPrompt, "2\n"},
@@ -593,13 +599,41 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
         {"A[2,1] = ", "2 6\n"},
         {kClosingLine, "\n"}},
        0},
-      {"the in of 6in, which took 6 and is still reported",
+      // A number glued to text is refused whole: nothing is taken from it,
+      // and no later reply shifts.
+      {"6in, refused whole",
        {{kDimensionPrompt, "2\n"},
         {"A[1,1] = ", "6in\n"},
-        {"A[1,2] = \r\nmatinv: A[1,2]: \"in\"" + again + "A[1,2] = ", "7 2 6\n"},
+        {"matinv: A[1,1]: \"6in\"" + again + "A[1,1] = ", "4 7 2 6\n"},
         {kClosingLine, "\n"}},
-       3,
-       "\r\nmatinv: A[1,1]: \"6in\" is not a number; took 6\r\n"},
+       0,
+       "Entered matrix A is :\r\n     4.000      7.000 \r\n     2.000      6.000 \r\n"},
+      {"4,5 with the hint, then 4.5",
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "4,5\n"},
+        {"matinv: A[1,1]: \"4,5\" is not a number (numbers are separated by spaces or line "
+         "feeds, and the decimal separator is a point, as in 4.5); type it again\r\nA[1,1] = ",
+         "4.5\n"},
+        {"A[1,2] = ", "7\n"},
+        {"A[2,1] = ", "2 6\n"},
+        {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     4.500      7.000 \r\n     2.000      6.000 \r\n"},
+      {"6,5 at the last element",
+       {{kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", "6,5\n"},
+        {"matinv: A[1,1]: \"6,5\" is not a number (numbers are separated by spaces or line "
+         "feeds, and the decimal separator is a point, as in 4.5); type it again\r\nA[1,1] = ",
+         "6.5\n"},
+        {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     6.500 \r\n"},
+      {"1e at an element",
+       {{kDimensionPrompt, "1\n"},
+        {"A[1,1] = ", "1e\n"},
+        {"matinv: A[1,1]: \"1e\"" + again + "A[1,1] = ", "2\n"},
+        {kClosingLine, "\n"}},
+       0},
       {"a lone minus at the dimension",
        {{kDimensionPrompt, "-\n"},
         {"matinv: the dimension: \"-\"" + again + kDimensionPrompt, "1\n"},
@@ -612,9 +646,17 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
         {"matinv: A[1,1]: \".\"" + again + "A[1,1] = ", "5\n"},
         {kClosingLine, "\n"}},
        0},
-      {"2.5 at the dimension: 2, and .5 answers A[1,1]",
-       {{kDimensionPrompt, "2.5\n"}, {"A[1,2] = ", "7 2 6\n"}, {kClosingLine, "\n"}},
-       3},
+      {"2.5 at the dimension, then 1e1",
+       {{kDimensionPrompt, "2.5\n"},
+        {"matinv: the dimension: \"2.5\" is not a whole number; type it again\r\n" +
+             kDimensionPrompt,
+         "1e1\n"},
+        {"matinv: the dimension: \"1e1\" is not a whole number; type it again\r\n" +
+             kDimensionPrompt,
+         "1\n"},
+        {"A[1,1] = ", "5\n"},
+        {kClosingLine, "\n"}},
+       0},
       // Ctrl-D in mid-line hands over "abc" without a line end: the line
       // is told at once, and the next line is the next reply.
       {"abc, then Ctrl-D in mid-line",
@@ -643,15 +685,34 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
         {"A[1,1] = ", "5\n"},
         {kClosingLine, "\n"}},
        0},
-      // The whole reply, letter and all, is asked again.
+      // The whole reply, letter and all, is asked again, quoted as typed.
       {"25x at the dimension",
        {{kDimensionPrompt, "25x\n"},
-        {"matinv: dimension 25 is too large; the largest is 20; type it again\r\n" +
+        {"matinv: the dimension: \"25x\" is not a whole number; type it again\r\n" +
              kDimensionPrompt,
          "1\n"},
         {"A[1,1] = ", "5\n"},
         {kClosingLine, "\n"}},
        0},
+      // The limits: 21 is too large and named so; 20 is taken.
+      {"21, then 20, at the dimension",
+       {{kDimensionPrompt, "21\n"},
+        {"matinv: dimension 21 is too large; the largest is 20; type it again\r\n" +
+             kDimensionPrompt,
+         "20\n"},
+        {"A[1,1] = ", four_hundred_ones},
+        {kClosingLine, "\n"}},
+       1},
+      // A block pasted in one write: the slip's line is dropped, and the
+      // lines after it answer as typed.
+      {"a slip and the next line pasted together",
+       {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "na\n2\n"}, {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     2.000 \r\n"},
+      {"x and 2 pasted, then 3",
+       {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "x\n2\n"}, {kClosingLine, "3\n"}},
+       0,
+       "Entered matrix A is :\r\n     2.000 \r\n"},
       {"Ctrl-D within the matrix runs on to the end",
        {{kDimensionPrompt, "2\n"}, {"A[1,1] = ", "4\n"}, {"A[1,2] = ", "\x04"}},
        3},
