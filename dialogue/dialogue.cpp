@@ -269,6 +269,7 @@ bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
   report.write_inverse(out);
   std::fputs(kCheckBanner, out);
   report.write_check(out);
+  report.tell_if_printed_as_zero(out, err);
   return true;
 }
 

@@ -313,7 +313,7 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"plain digits", "1\n100000x\n", "1\n100000\n",
        "matinv: A[1,1]: \"100000x\" is not a number; took 100000\n"
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
-       "show; the largest is 0.00001\n"},
+       "show; the largest is 0.00001; 'matinv --fractions' prints the inverse exactly\n"},
       // Nothing after nan is looked at until the next read, or, at the last
       // element, the closing reads: its line comes after the results then.
       {"any NaN", "2\nnanx 1 2 3\n", "2\nnan\n",
@@ -653,14 +653,14 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "judged by its bound alone\n"},
       {"an inverse that three decimals cannot show", "1\n4000\n",
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
-       "show; the largest is 0.00025\n"},
+       "show; the largest is 0.00025; 'matinv --fractions' prints the inverse exactly\n"},
       // -0.000 is a printed zero too, and the largest keeps its sign.
       {"a negative inverse that three decimals cannot show", "1\n-4000\n",
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
-       "show; the largest is -0.00025\n"},
+       "show; the largest is -0.00025; 'matinv --fractions' prints the inverse exactly\n"},
       {"the first of the largest", "2\n4000 0\n0 -4000\n",
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
-       "show; the largest is 0.00025\n"},
+       "show; the largest is 0.00025; 'matinv --fractions' prints the inverse exactly\n"},
       {"no rows", "0\n", ""},
       // The quick bound, from the right residual alone, exceeds the
       // tolerance; the full proof's figure is the one said.

@@ -105,6 +105,16 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "single precision's\nmatinv: warning: the results contain values that are not finite "
        "numbers\n",
        ExitStatus::kCompleted},
+      // What three decimals hide is said with --exact too.
+      {"an exact inverse that prints as 0.000", "1\n3000\n", Style::kExact,
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is about 0.000333; 'matinv --fractions' prints the inverse exactly\n",
+       ExitStatus::kCompleted},
+      {"its negative twin", "1\n-3000\n", Style::kExact,
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is about -0.000333; 'matinv --fractions' prints the inverse exactly\n",
+       ExitStatus::kCompleted},
+      {"not with --fractions", "1\n3000\n", Style::kFractions, "", ExitStatus::kCompleted},
       // Status 1 where one prime divides the determinant is a wrong verdict.
       {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact, "",
        ExitStatus::kCompleted},

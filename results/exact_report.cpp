@@ -9,6 +9,7 @@
 #include "diagnostic_line.h"
 #include "exact_detour.h"
 #include "exact_text.h"
+#include "verdict.h"
 
 namespace {
 
@@ -151,6 +152,31 @@ void ExactReport::write_inverse(std::FILE* out) {
     printed_[i][j] = round_quotient(numerator, denominator);
     return printed_[i][j];
   });
+}
+
+void ExactReport::tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const {
+  if (style_ == DialogueOptions::Inverse::kFractions) {
+    return;
+  }
+  const ExactInverse& inverse = exact_.inverse();
+  double largest = 0.0;
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      if (printed_[i][j].sign() != 0) {
+        return;
+      }
+      BigInteger numerator;
+      BigInteger denominator;
+      inverse.element(i, j, numerator, denominator);
+      const double value = approximate_quotient(numerator, denominator);
+      largest = std::fabs(value) > std::fabs(largest) ? value : largest;
+    }
+  }
+  // Three significant digits, "about": the exact value has more.
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "about %.3g", largest);
+  tell_every_element_prints_as_zero(out, err,
+                                    std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 void ExactReport::typed_row(int i, BigInteger (&numerators)[MAX_DIM],

@@ -31,6 +31,9 @@ class ExactReport {
   // width of at least 10, then one space.
   void write_inverse(std::FILE* out);
   void write_check(std::FILE* out);
+  // Where every element of the inverse printed shows as 0.000, says so, as
+  // the run without the option does.
+  void tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const;
 
  private:
   // Sets row i of A as typed over a common denominator: A_ik =

@@ -19,11 +19,6 @@ namespace {
 // The number of elements of an n x n matrix; none for a dimension of 0 or less.
 int element_count(int n) { return n > 0 ? n * n : 0; }
 
-DiagnosticLine& operator<<(DiagnosticLine& line, float value) {
-  char text[kPlainFloatMax];
-  return line << std::string_view(text, format_plain(value, text));
-}
-
 // Appends `value` with the fewest significant digits, from nine on, that
 // show it apart from the text of element (i, j), which it was read from,
 // as numbers: "1.00000095" where the text was 1.000001, "1.000000119"
@@ -75,11 +70,8 @@ void tell_if_printed_as_zero(std::FILE* out, std::FILE* err, const Matrix& inver
   if (largest == 0.0F) {
     return;
   }
-  DiagnosticLine line;
-  line << "matinv: note: every element of the inverse prints as 0.000, which three decimals "
-          "cannot show; the largest is "
-       << largest;
-  write_diagnostic(out, err, line.finish());
+  char text[kPlainFloatMax];
+  tell_every_element_prints_as_zero(out, err, std::string_view(text, format_plain(largest, text)));
 }
 
 // Finds the inexact element whose deviation moves the inverse most, to
@@ -160,6 +152,14 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
 }
 
 }  // namespace
+
+void tell_every_element_prints_as_zero(std::FILE* out, std::FILE* err, std::string_view largest) {
+  DiagnosticLine line;
+  line << "matinv: note: every element of the inverse prints as 0.000, which three decimals "
+          "cannot show; the largest is "
+       << largest << "; 'matinv --fractions' prints the inverse exactly";
+  write_diagnostic(out, err, line.finish());
+}
 
 void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixRecord& typed,
                               int n) {

@@ -5,6 +5,7 @@
 // The lines that judge A and its results, and the status they give.
 
 #include <cstdio>
+#include <string_view>
 
 #include "exact_detour.h"
 #include "exit_status.h"
@@ -17,6 +18,10 @@ inline constexpr double kInverseErrorTolerance = 1e-3;
 
 // The lines on standard error that judge the matrix and its results; each
 // flushes `out` first, so that it stands after what was printed before.
+
+// Says that every element of a nonzero inverse prints as 0.000, `largest`
+// (its text) the largest in magnitude, and how to print it exactly.
+void tell_every_element_prints_as_zero(std::FILE* out, std::FILE* err, std::string_view largest);
 
 // Names the first element typed beyond single precision's range, which A
 // holds as an infinity, and how many more there are.
