@@ -116,7 +116,9 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kCompleted},
       {"not with --fractions", "1\n3000\n", Style::kFractions, "", ExitStatus::kCompleted},
       // Status 1 where one prime divides the determinant is a wrong verdict.
-      {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact, "",
+      {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact,
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is about 0.0005; 'matinv --fractions' prints the inverse exactly\n",
        ExitStatus::kCompleted},
   };
   for (const Case& c : cases) {
