@@ -37,6 +37,9 @@ class ByteSource {
   // Returns whether a person types the bytes as they are read: a terminal
   // or a console.
   virtual bool typed_at_a_terminal() const { return false; }
+  // Returns whether the whole input is at hand, so that reads never wait
+  // and what is read can be given back: a regular file.
+  virtual bool whole_input_at_hand() const { return false; }
 
  protected:
   ~ByteSource() = default;

@@ -48,6 +48,12 @@ class DiagnosticLine {
     return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
   }
 
+  DiagnosticLine& operator<<(std::size_t number) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+
   // Appends outside text, then "..." when `cut`, escaped as below.
   DiagnosticLine& escaped(std::string_view text, bool cut) {
     escape_bytes(text);

@@ -13,6 +13,7 @@
 #include "exact_report.h"
 #include "input_problem.h"
 #include "matrix.h"
+#include "number_count.h"
 #include "number_scanner.h"
 #include "reply_text.h"
 #include "typed_matrix_record.h"
@@ -233,6 +234,30 @@ void tell_input_problem(const InputProblem& problem, int n, std::FILE* out, std:
   write_diagnostic(out, err, line.finish());
 }
 
+// From a regular file, counts the numbers that follow A's last element and
+// were not read: in `first` and `second`, what the closing reads took, and
+// in the rest of the file, which is given back. Where there are any, says
+// so, as the dimension may be wrong. Returns whether it said so.
+bool tell_numbers_left_over(ByteReader& reader, int first, int second, int n, std::FILE* out,
+                            std::FILE* err) {
+  NumberCounter counter;
+  const char taken[] = {static_cast<char>(first), static_cast<char>(second)};
+  counter.feed(std::string_view(taken, first == EOF ? 0 : second == EOF ? 1 : 2));
+  if (!reader.look_through_rest([&counter](std::string_view piece) { counter.feed(piece); })) {
+    return false;
+  }
+  const std::size_t count = counter.count();
+  if (count == 0) {
+    return false;
+  }
+  DiagnosticLine line;
+  line << "matinv: " << count << (count == 1 ? " number follows " : " numbers follow ")
+       << (n > 0 ? "A's last element" : "the dimension") << " and " << (count == 1 ? "was" : "were")
+       << " not read; the dimension, " << n << ", may be wrong";
+  write_diagnostic(out, err, line.finish());
+  return true;
+}
+
 // Writes the closing line and waits for the Enter that keeps a console
 // window open; the first read normally takes the rest of the last line.
 // A last element whose read is unsettled is settled by that read, and its
@@ -250,8 +275,11 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
     tell_input_problem(problem, n, out, err);
   }
   ByteReader& reader = input.reader();
-  (void)reader.next();
-  (void)reader.next();
+  const int first = reader.next();
+  const int second = first != EOF ? reader.next() : EOF;
+  if (!problem.found() && tell_numbers_left_over(reader, first, second, n, out, err)) {
+    return true;
+  }
   reader.give_back_unread();
   return found_here;
 }

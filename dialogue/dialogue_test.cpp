@@ -943,6 +943,52 @@ TEST(DialogueTest, ReadsAnyTextFileAUserHas) {
   EXPECT_EQ(unmarked.status, ExitStatus::kInputProblem);
 }
 
+TEST(DialogueTest, SaysHowManyNumbersAFileHoldsBeyondTheMatrix) {
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string expected_err;
+  };
+  const std::vector<Case> cases = {
+      {"a 3 x 3 after the dimension 2", "2\n1 2 3\n4 5 6\n7 8 9\n",
+       "matinv: 5 numbers follow A's last element and were not read; the dimension, 2, may be "
+       "wrong\n"},
+      // What the closing reads took counts too.
+      {"one more on the last line", "1\n4 5\n",
+       "matinv: 1 number follows A's last element and was not read; the dimension, 1, may be "
+       "wrong\n"},
+      {"signs, points and names", "1\n4\n-1 .5 +inf NaN\n",
+       "matinv: 4 numbers follow A's last element and were not read; the dimension, 1, may be "
+       "wrong\n"},
+      {"after a dimension of 0", "0\n1 2\n",
+       "matinv: 2 numbers follow the dimension and were not read; the dimension, 0, may be "
+       "wrong\n"},
+      {"words that are no numbers", "1\n4\nend . - e5\n", ""},
+      {"the matrix alone", "2\n4 7\n2 6\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringSource file(c.input);
+    file.set_regular_file();
+    const Outcome outcome = run(file);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status,
+              c.expected_err.empty() ? ExitStatus::kCompleted : ExitStatus::kInputProblem);
+    // Standard output is as without the count.
+    EXPECT_EQ(outcome.out, run(c.input).out);
+  }
+  // From a pipe, nothing is read past what the dialogue needs.
+  const Outcome piped = run("2\n1 2 3\n4 5 6\n7 8 9\n");
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.status, ExitStatus::kCompleted);
+  // The rest goes back to the file, after the two characters the closing
+  // reads took: what a next reader of it would get.
+  StringSource file("1\n4 5\n6\n");
+  file.set_regular_file();
+  (void)run(file);
+  EXPECT_EQ(file.rest(), "\n6\n");
+}
+
 TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (full == nullptr) {

@@ -47,6 +47,7 @@ class InputSource final : public ByteSource {
   void give_back(std::size_t count) override;
   // A terminal on POSIX (isatty), a console on Windows (GetConsoleMode).
   bool typed_at_a_terminal() const override { return terminal_; }
+  bool whole_input_at_hand() const override { return kind_ == Kind::kRegularFile; }
 
  private:
   enum class Kind {

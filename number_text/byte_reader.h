@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>  // EOF
 #include <optional>
+#include <string_view>
 
 #include "byte_source.h"
 
@@ -62,6 +63,26 @@ class ByteReader {
   // Gives the characters read but not taken back to the source; the reader
   // is done then.
   void give_back_unread();
+  // Where the source holds its whole input, gives back what was read but
+  // not taken, then shows `look` the rest of the input, a piece at a time,
+  // and gives that back too; the reader is done then. Returns false, and
+  // does nothing, elsewhere.
+  template <typename Look>
+  bool look_through_rest(Look look) {
+    if (!source_.whole_input_at_hand()) {
+      return false;
+    }
+    give_back_unread();
+    unsigned char piece[4096];
+    std::size_t total = 0;
+    for (SourceRead got = source_.read(piece, sizeof piece, false);
+         got.status == SourceStatus::kBytes; got = source_.read(piece, sizeof piece, false)) {
+      look(std::string_view(reinterpret_cast<const char*>(piece), got.count));
+      total += got.count;
+    }
+    source_.give_back(total);
+    return true;
+  }
 
  private:
   bool fill_to_next();

@@ -23,6 +23,7 @@ class DecodedSource final : public ByteSource {
   SourceRead read(unsigned char* into, std::size_t size, bool wait) override;
   void give_back(std::size_t count) override;
   bool typed_at_a_terminal() const override { return source_.typed_at_a_terminal(); }
+  bool whole_input_at_hand() const override { return source_.whole_input_at_hand(); }
 
  private:
   enum class Encoding { kUndecided, kAsIs, kUtf16Little, kUtf16Big };

@@ -41,9 +41,12 @@ class StringSource final : public ByteSource {
 
   void give_back(std::size_t count) override { offset_ -= count; }
   bool typed_at_a_terminal() const override { return terminal_; }
+  bool whole_input_at_hand() const override { return regular_file_; }
 
   // Makes the source stand for a terminal, where a person types.
   void set_terminal() { terminal_ = true; }
+  // Makes it stand for a regular file, whose whole input is at hand.
+  void set_regular_file() { regular_file_ = true; }
 
   // How many reads had to wait for bytes that had not arrived.
   int waits() const { return waits_; }
@@ -58,6 +61,7 @@ class StringSource final : public ByteSource {
   std::size_t offset_ = 0;
   int waits_ = 0;
   bool terminal_ = false;
+  bool regular_file_ = false;
 };
 
 #endif  // MATINV_TEST_SUPPORT_STRING_SOURCE_H
