@@ -192,12 +192,17 @@ TEST(DialogueTest, CleanRepliesGiveNoDiagnostic) {
       {"CRLF line ends", "2\r\n4\r\n7\r\n2\r\n6\r\n\r\n", "2\n4\n7\n2\n6\n"},
       {"no final line feed", "2\n4 7\n2 6", "2\n4\n7\n2\n6\n"},
       {"signs and exponents", "2\n+4 7e0\n-2 .6E1\n", "2\n4\n7\n-2\n6\n"},
+      // The long words in capitals, or mixed, are numbers too.
+      {"INFINITY", "1\nINFINITY\n", "1\ninf\n"},
+      {"InFiNiTy", "1\n-InFiNiTy\n", "1\n-inf\n"},
+      {"NAN", "1\nNAN\n", "1\nnan\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run(c.input);
     EXPECT_EQ(outcome.out, run(c.equivalent).out);
-    EXPECT_EQ(outcome.err.find("matinv: "), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("matinv: A["), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find("matinv: the dimension"), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.status, ExitStatus::kInputProblem);
   }
 }
@@ -246,6 +251,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "matinv: the dimension: the input ended before a reply; there are no elements\n"},
       {"negative dimension", "-3\n", "0\n",
        "matinv: the dimension: -3 is negative; there are no elements\n"},
+      {"the dimension -1", "-1\n", "0\n",
+       "matinv: the dimension: -1 is negative; there are no elements\n"},
       // The dimension stops at the point, and ".5" answers A[1,1].
       {"fractional dimension", "2.5\n7\n2\n6\n", "2\n0.5\n7\n2\n6\n",
        "matinv: the dimension: \"2.5\" is not a whole number; took 2, the rest answered "
@@ -427,6 +434,16 @@ TEST(DialogueTest, ReadsTheDimensionAgainAfterOneAboveTheLimit) {
             "matinv: the dimension: 21 is too large (the largest is 20); the next number was "
             "taken as the dimension, 2\n");
   EXPECT_EQ(once.status, ExitStatus::kInputProblem);
+
+  // The dimension taken then is 0: there are no elements, and the line
+  // says so to its end.
+  const Outcome zero = run("25\n0\n");
+  EXPECT_EQ(zero.err,
+            "matinv: the dimension: 25 is too large (the largest is 20); the next number was "
+            "taken as the dimension, 0, so there are no elements\n");
+  EXPECT_EQ(zero.status, ExitStatus::kInputProblem);
+  // 20 is taken at once, 21 is not.
+  EXPECT_EQ(run("20\n").err.find("too large"), std::string::npos);
 }
 
 TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {

@@ -532,6 +532,15 @@ TEST(ProgramTest, TheSameBytesMeanTheSameHoweverTheyArrive) {
   }
 }
 
+TEST(ProgramTest, QuotesAReplyAcrossTheReadersBufferWhole) {
+  // From a regular file every byte has arrived: the quote holds the whole
+  // word, though it lies across the end of the reader's first block.
+  const std::string bytes = "1\n" + std::string(16379, ' ') + "abcdef\n";
+  const Transcript run = run_on_descriptor(file_with(bytes));
+  EXPECT_NE(run.err.find("A[1,1]: \"abcdef\" is not a number"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 3);
+}
+
 TEST(ProgramTest, ReadsTheFileNamedAsFromStandardInput) {
   // Clean, with a slip, and cut short: each the same bytes, lines and
   // status as the same file on standard input.
