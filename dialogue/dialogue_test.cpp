@@ -39,8 +39,8 @@ Outcome run(const std::string& input, const DialogueOptions& options = {}) {
 const std::string kDimensionPrompt = "Enter the dimension of matrix : ";
 const std::string kClosingLine = "###### end of inverse matrix ######";
 const std::string kNoInverseAsRead =
-    "matinv: A as read, with 0 for each reply that was not a number, has no inverse: it is "
-    "singular, or too near singular for single precision (elimination found no nonzero pivot)\n";
+    "matinv: A as read after the problem above has no inverse (elimination found no nonzero "
+    "pivot); mend the input and run again\n";
 const std::string kSingular =
     "matinv: A has no inverse: it is singular as typed (its determinant is exactly 0)\n";
 
@@ -378,7 +378,8 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
       {"with a warning", "1\n1e-39x\n", "1\n1e-39\n",
        "matinv: A[1,1]: \"1e-39x\" is not a number; took 1e-39\n"
        "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
-       "single precision's range; 'matinv --exact' prints the exact inverse\n"},
+       "single precision's range; scaling A by a power of ten may avoid it, and 'matinv --exact' "
+       "prints the exact inverse\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -463,7 +464,10 @@ TEST(DialogueTest, ReportsAMatrixWithoutAnInverse) {
       // Not singular as typed: single precision holds 1e-50 as 0.
       {"below single precision", "2\n1e-50 0\n0 1e-50\n",
        singular_transcript(2, {"     0.000      0.000 ", "     0.000      0.000 "}),
-       invertible + "; A[1,1] = 1e-50 is below single precision and is stored as 0\n"},
+       // The cause first.
+       "matinv: A[1,1] = 1e-50 is below single precision and is stored as 0, so single "
+       "precision cannot invert A (elimination found no nonzero pivot); A as typed has an "
+       "inverse, which 'matinv --exact' prints\n"},
       // Its determinant is 7 * 2^-447, but elimination among subnormal
       // numbers loses the pivot.
       {"subnormal elimination", "3\n-2e-45 7e-45 3e-45\n6e-45 -8e-45 -4e-45\n-1e-44 -0 1e-45\n",
@@ -538,8 +542,8 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       "matinv: warning: the results contain values that are not finite numbers" + exact_prints;
   const std::string overflowed =
       "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew beyond "
-      "single precision's range" +
-      exact_prints;
+      "single precision's range; scaling A by a power of ten may avoid it, and 'matinv --exact' "
+      "prints the exact inverse\n";
   struct Case {
     std::string name;
     std::string input;

@@ -105,11 +105,9 @@ void check(const Run& run) {
           "element beyond A[20,20] asked for");
   // Each way of saying that no inverse was computed, or that A has none.
   const bool said_no_inverse =
-      diagnostics.find(" has no inverse: it is singular") != std::string_view::npos ||
-      diagnostics.find(" has an inverse, but single precision cannot compute it") !=
-          std::string_view::npos ||
-      diagnostics.find("whether A as typed has an inverse could not be decided") !=
-          std::string_view::npos;
+      diagnostics.find(" has no inverse") != std::string_view::npos ||
+      diagnostics.find("single precision cannot compute it") != std::string_view::npos ||
+      diagnostics.find("single precision cannot invert A") != std::string_view::npos;
   require(run.status != ExitStatus::kSingular || said_no_inverse, "status 1 without its message");
   require(run.status != ExitStatus::kCompleted || !said_no_inverse,
           "no-inverse message with status 0");

@@ -66,18 +66,18 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kSingular},
       // A decline is no verdict.
       {"an exponent beyond the limit", "1\n1.5e-1048577\n", Style::kSinglePrecision,
-       "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
-       "whether A as typed has an inverse could not be decided: the exact inverse was not "
-       "computed, as A[1,1] has an exponent beyond the limit of 1048576 either way; "
-       "A[1,1] = 1.5e-1048577 is below single precision and is stored as 0\n",
+       "matinv: A[1,1] = 1.5e-1048577 is below single precision and is stored as 0, so single "
+       "precision cannot invert A (elimination found no nonzero pivot), and whether A as typed "
+       "has an inverse could not be decided: the exact inverse was not computed, as A[1,1] has "
+       "an exponent beyond the limit of 1048576 either way\n",
        ExitStatus::kSingular},
       // Its reason is said once.
       {"the same, --exact", "1\n1.5e-1048577\n", Style::kExact,
        "matinv: the exact inverse of A as typed was not computed, as A[1,1] has an exponent "
        "beyond the limit of 1048576 either way; the inverse printed is single precision's\n"
-       "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
-       "whether A as typed has an inverse could not be decided; A[1,1] = 1.5e-1048577 is below "
-       "single precision and is stored as 0\n",
+       "matinv: A[1,1] = 1.5e-1048577 is below single precision and is stored as 0, so single "
+       "precision cannot invert A (elimination found no nonzero pivot), and whether A as typed "
+       "has an inverse could not be decided\n",
        ExitStatus::kSingular},
       // Whole numbers in a note, however long.
       {"a long right digit", "2\n58e-38 1e-300\n8 47\n", Style::kSinglePrecision,

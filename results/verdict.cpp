@@ -205,32 +205,34 @@ void tell_values_beyond_range(std::FILE* out, std::FILE* err, const TypedMatrixR
 
 namespace {
 
-// Names the first element stored as 0 that was typed as something else.
-void name_element_stored_as_zero(DiagnosticLine& line, const TypedMatrixRecord& typed, int n) {
+// Opens a line about A's pivots with their cause, where there is one: the
+// first element stored as 0 that was typed as something else. Returns
+// whether there was one.
+bool open_with_element_stored_as_zero(DiagnosticLine& line, const TypedMatrixRecord& typed, int n) {
+  line << "matinv: ";
   for (int index = 0; index < element_count(n); ++index) {
     const int i = index / n;
     const int j = index % n;
     if (typed.stored_as_zero(i, j)) {
-      element_name(line << "; ", index, n) << " = ";
-      line.escaped(typed.text(i, j)) << " is below single precision and is stored as 0";
-      break;
+      element_name(line, index, n) << " = ";
+      line.escaped(typed.text(i, j)) << " is below single precision and is stored as 0, so ";
+      return true;
     }
   }
+  return false;
 }
 
-// Opens a line about A: "A", or, after a reply that was not cleanly a
-// number, A as the dialogue read it.
-DiagnosticLine& open_line_about_a(DiagnosticLine& line, bool as_read) {
-  return line << (as_read ? "matinv: A as read, with 0 for each reply that was not a number,"
-                          : "matinv: A");
+// Names A: as typed, or, after a problem with the input, as read.
+std::string_view name_of_a(bool as_read) {
+  return as_read ? "A as read after the problem above" : "A as typed";
 }
 
 // Says that A has no inverse, for its determinant is exactly 0.
 void tell_singular(std::FILE* out, std::FILE* err, bool as_read, std::string_view after) {
   DiagnosticLine line;
-  open_line_about_a(line, as_read)
-      << " has no inverse: it is singular" << (as_read ? "" : " as typed")
-      << " (its determinant is exactly 0)" << after;
+  line << "matinv: " << (as_read ? "A as read after the problem above" : "A")
+       << " has no inverse: it is singular" << (as_read ? "" : " as typed")
+       << " (its determinant is exactly 0)" << after;
   write_diagnostic(out, err, line.finish());
 }
 
@@ -243,27 +245,39 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& ty
     tell_singular(out, err, as_read, "");
     return;
   }
+  // The cause first, where an element typed is held as 0; then what it
+  // means, and what to do.
   DiagnosticLine line;
+  const bool cause = open_with_element_stored_as_zero(line, typed, n);
+  constexpr std::string_view kNoPivot =
+      "single precision cannot invert A (elimination found no nonzero pivot)";
   if (answer.outcome == ExactAnswer::Outcome::kInvertible) {
-    open_line_about_a(line, as_read)
-        << (as_read ? "" : " as typed")
-        << " has an inverse, but single precision cannot compute it (elimination found no "
-           "nonzero pivot); 'matinv --exact' prints it";
+    if (cause) {
+      line << kNoPivot << "; " << name_of_a(as_read)
+           << " has an inverse, which 'matinv --exact' prints";
+    } else {
+      line << name_of_a(as_read)
+           << " has an inverse, but single precision cannot compute it (elimination found no "
+              "nonzero pivot); 'matinv --exact' prints it";
+    }
   } else if (answer.outcome == ExactAnswer::Outcome::kDeclined ||
              answer.outcome == ExactAnswer::Outcome::kUnavailable) {
     // Undecided: A may well have an inverse.
-    line << "matinv: single precision cannot invert A (elimination found no nonzero pivot), and "
-            "whether A as typed has an inverse could not be decided";
+    line << kNoPivot << ", and whether A as typed has an inverse could not be decided";
     if (!exact.reason_told()) {
       append_why_not_computed(line << ": the exact inverse was not computed, as ", answer, n);
       exact.set_reason_told();
     }
+  } else if (as_read) {
+    // Replies were wrong or missing: the matrix is not the one meant.
+    line << "A as read after the problem above has no inverse (elimination found no nonzero "
+            "pivot); mend the input and run again";
+  } else if (cause) {
+    line << kNoPivot;
   } else {
-    open_line_about_a(line, as_read)
-        << " has no inverse: it is singular, or too near singular for single precision "
-           "(elimination found no nonzero pivot)";
+    line << "A has no inverse: it is singular, or too near singular for single precision "
+            "(elimination found no nonzero pivot)";
   }
-  name_element_stored_as_zero(line, typed, n);
   write_diagnostic(out, err, line.finish());
 }
 
@@ -307,9 +321,9 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   if (overflowed) {
     DiagnosticLine line;
     line << "matinv: warning: the inverse cannot be trusted: numbers in the elimination grew "
-            "beyond single precision's range";
+            "beyond single precision's range; scaling A by a power of ten may avoid it";
     if (exact.answer().outcome == ExactAnswer::Outcome::kInvertible) {
-      line << "; 'matinv --exact' prints the exact inverse";
+      line << ", and 'matinv --exact' prints the exact inverse";
     }
     write_diagnostic(out, err, line.finish());
     return ExitStatus::kCompleted;

@@ -572,8 +572,8 @@ TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
   const Transcript run = run_on_descriptor(pipe_with("2\n6,5 1\n2 3\n"), true);
   const std::size_t echo = run.out.find("Entered matrix A is :\n     6.000      0.000 \n");
   const std::size_t diagnostic = run.out.find("matinv: A[1,1]: ");
-  const std::size_t singular = run.out.find(
-      "matinv: A as read, with 0 for each reply that was not a number, has no inverse");
+  const std::size_t singular =
+      run.out.find("matinv: A as read after the problem above has no inverse");
   ASSERT_NE(echo, std::string::npos) << run.out;
   EXPECT_GT(diagnostic, echo);
   EXPECT_GT(singular, diagnostic);
@@ -753,9 +753,8 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
   EXPECT_EQ(piped.status, 3);
   EXPECT_EQ(piped.err,
             "matinv: A[1,2]: \"abc\" is not a number; A[1,2] and the elements after it are 0\n"
-            "matinv: A as read, with 0 for each reply that was not a number, has no inverse: it "
-            "is singular, or too near singular for single precision (elimination found no "
-            "nonzero pivot)\n");
+            "matinv: A as read after the problem above has no inverse (elimination found no "
+            "nonzero pivot); mend the input and run again\n");
 }
 
 }  // namespace
