@@ -38,7 +38,7 @@ constexpr const char* kHelp =
     "  0  the inverse and the check product were printed\n"
     "  1  A has no inverse (singular as typed), or none could be printed\n"
     "  2  the results could not be written\n"
-    "  3  a reply was not cleanly a number, or the input could not be read\n"
+    "  3  the input was not cleanly numbers, or could not be read or opened\n"
     "  4  the command line was not understood\n"
     "\n"
 #if defined(_WIN32)
