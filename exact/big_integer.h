@@ -41,6 +41,7 @@ class BigInteger {
   void multiply_add(std::uint64_t factor, std::uint64_t term);
   // this += a * b.
   void add_product(const BigInteger& a, std::uint32_t b);
+  void add_product(const BigInteger& a, std::uint64_t b);
   void add_product(const BigInteger& a, const BigInteger& b);
   void multiply_by_power_of_two(std::uint64_t power);
   void multiply_by_power_of_five(std::uint64_t power);
@@ -56,6 +57,9 @@ class BigInteger {
 
   // This modulo `modulus` (> 0), in [0, modulus).
   std::uint32_t residue(std::uint32_t modulus) const;
+  std::uint64_t residue(std::uint64_t modulus) const;
+  // Divides by `divisor`, which divides this exactly and is not 0.
+  void divide_exactly(std::uint64_t divisor);
   // -1, 0 or 1.
   int sign() const;
   bool is_odd() const;

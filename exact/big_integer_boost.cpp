@@ -100,6 +100,7 @@ void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
   value().z += term;
 }
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) { value().z += a.value().z * b; }
+void BigInteger::add_product(const BigInteger& a, std::uint64_t b) { value().z += a.value().z * b; }
 void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {
   value().z += a.value().z * b.value().z;
 }
@@ -123,6 +124,7 @@ void BigInteger::divide_floor(const BigInteger& numerator, const BigInteger& den
   remainder.value().z = std::move(r);
 }
 void BigInteger::divide_exactly(const BigInteger& divisor) { value().z /= divisor.value().z; }
+void BigInteger::divide_exactly(std::uint64_t divisor) { value().z /= divisor; }
 BigInteger BigInteger::gcd(const BigInteger& a, const BigInteger& b) {
   BigInteger result;
   result.value().z = boost::multiprecision::gcd(a.value().z, b.value().z);
@@ -135,6 +137,13 @@ std::uint32_t BigInteger::residue(std::uint32_t modulus) const {
     r += modulus;
   }
   return r.convert_to<std::uint32_t>();
+}
+std::uint64_t BigInteger::residue(std::uint64_t modulus) const {
+  cpp_int r = value().z % modulus;
+  if (r.sign() < 0) {
+    r += modulus;
+  }
+  return r.convert_to<std::uint64_t>();
 }
 int BigInteger::sign() const { return value().z.sign(); }
 bool BigInteger::is_odd() const { return boost::multiprecision::bit_test(value().z, 0); }

@@ -34,6 +34,7 @@ struct Gmp {
   decltype(&__gmpz_fdiv_qr) fdiv_qr;
   decltype(&__gmpz_fdiv_ui) fdiv_ui;
   decltype(&__gmpz_divexact) divexact;
+  decltype(&__gmpz_divexact_ui) divexact_ui;
   decltype(&__gmpz_gcd) gcd;
   decltype(&__gmpz_cmp) cmp;
   decltype(&__gmpz_sizeinbase) sizeinbase;
@@ -65,7 +66,8 @@ bool load(Gmp& gmp) {
          take(library, "__gmpz_ui_pow_ui", gmp.ui_pow_ui) &&
          take(library, "__gmpz_fdiv_qr", gmp.fdiv_qr) &&
          take(library, "__gmpz_fdiv_ui", gmp.fdiv_ui) &&
-         take(library, "__gmpz_divexact", gmp.divexact) && take(library, "__gmpz_gcd", gmp.gcd) &&
+         take(library, "__gmpz_divexact", gmp.divexact) &&
+         take(library, "__gmpz_divexact_ui", gmp.divexact_ui) && take(library, "__gmpz_gcd", gmp.gcd) &&
          take(library, "__gmpz_cmp", gmp.cmp) &&
          take(library, "__gmpz_sizeinbase", gmp.sizeinbase) &&
          take(library, "__gmpz_get_d_2exp", gmp.get_d_2exp) &&
@@ -198,6 +200,13 @@ void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) {
   gmp().addmul_ui(value().z, a.value().z, b);
 }
+// The 64-bit operations below take GMP's unsigned long, which is 64 bits
+// where GMP is used (LP64).
+static_assert(sizeof(unsigned long) == sizeof(std::uint64_t));
+
+void BigInteger::add_product(const BigInteger& a, std::uint64_t b) {
+  gmp().addmul_ui(value().z, a.value().z, static_cast<unsigned long>(b));
+}
 void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {
   gmp().addmul(value().z, a.value().z, b.value().z);
 }
@@ -228,6 +237,12 @@ BigInteger BigInteger::gcd(const BigInteger& a, const BigInteger& b) {
 
 std::uint32_t BigInteger::residue(std::uint32_t modulus) const {
   return static_cast<std::uint32_t>(gmp().fdiv_ui(value().z, modulus));
+}
+std::uint64_t BigInteger::residue(std::uint64_t modulus) const {
+  return gmp().fdiv_ui(value().z, static_cast<unsigned long>(modulus));
+}
+void BigInteger::divide_exactly(std::uint64_t divisor) {
+  gmp().divexact_ui(value().z, value().z, static_cast<unsigned long>(divisor));
 }
 int BigInteger::sign() const { return mpz_sgn(value().z); }
 bool BigInteger::is_odd() const { return mpz_odd_p(value().z) != 0; }

@@ -29,6 +29,30 @@ std::uint32_t reciprocal_modulo(std::uint32_t a, std::uint32_t p) {
   return static_cast<std::uint32_t>(s0 < 0 ? s0 + p : s0);
 }
 
+std::uint64_t reciprocal_modulo(std::uint64_t a, std::uint64_t m) {
+  // Extended Euclid, as above, in 128-bit integers.
+  __extension__ using Int128 = __int128;
+  Int128 r0 = m;
+  Int128 r1 = a % m;
+  Int128 s0 = 0;
+  Int128 s1 = 1;
+  while (r1 != 0) {
+    const Int128 quotient = r0 / r1;
+    const Int128 r2 = r0 - quotient * r1;
+    const Int128 s2 = s0 - quotient * s1;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+  }
+  return static_cast<std::uint64_t>(s0 < 0 ? s0 + m : s0);
+}
+
+std::uint64_t multiply_modulo(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
+  __extension__ using Uint128 = unsigned __int128;
+  return static_cast<std::uint64_t>(static_cast<Uint128>(a) * b % m);
+}
+
 std::uint32_t invert_matrix_modulo(ResidueSquare& m, int n, std::uint32_t p) {
   int exchanged_with[MAX_DIM] = {};
   std::uint32_t determinant = 1;

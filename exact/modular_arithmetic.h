@@ -10,6 +10,11 @@
 
 // Returns a^-1 modulo the prime `p`, for a not divisible by p.
 std::uint32_t reciprocal_modulo(std::uint32_t a, std::uint32_t p);
+// Returns a^-1 modulo `m`, a product of primes below 2^31 that do not
+// divide a.
+std::uint64_t reciprocal_modulo(std::uint64_t a, std::uint64_t m);
+// Returns a b modulo m, m below 2^63.
+std::uint64_t multiply_modulo(std::uint64_t a, std::uint64_t b, std::uint64_t m);
 
 // A square of residues with room for MAX_DIM rows and columns.
 using ResidueSquare = std::uint32_t[MAX_DIM][MAX_DIM];

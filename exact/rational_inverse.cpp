@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "modular_arithmetic.h"
 #include "prime_table.h"
@@ -196,23 +197,53 @@ std::uint64_t row_norm_bits(const BigInteger* row, int n) {
   return bits > 0 ? static_cast<std::uint64_t>(bits) : 0;
 }
 
-// A buffer of words of its own, for as many primes as a bound asks.
-class Words {
+// A buffer of its own of `count` trivially copyable values, zeroed, for as
+// many primes as a bound asks.
+template <typename T>
+class Buffer {
  public:
-  explicit Words(std::size_t count)
-      : words_(static_cast<std::uint32_t*>(
-            std::calloc(count == 0 ? 1 : count, sizeof(std::uint32_t)))) {
-    if (words_ == nullptr) {
+  explicit Buffer(std::size_t count)
+      : values_(static_cast<T*>(std::calloc(count == 0 ? 1 : count, sizeof(T)))) {
+    if (values_ == nullptr) {
       std::abort();  // out of memory, as the big integers would end too
     }
   }
-  Words(const Words&) = delete;
-  Words& operator=(const Words&) = delete;
-  ~Words() { std::free(words_); }
-  std::uint32_t& operator[](std::size_t k) { return words_[k]; }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer() { std::free(values_); }
+  T& operator[](std::size_t k) { return values_[k]; }
 
  private:
-  std::uint32_t* words_;
+  T* values_;
+};
+
+// Big integers of their own, as many as asked.
+class BigIntegers {
+ public:
+  explicit BigIntegers(std::size_t count)
+      : count_(count),
+        values_(static_cast<BigInteger*>(std::malloc((count == 0 ? 1 : count) *
+                                                     sizeof(BigInteger)))) {
+    if (values_ == nullptr) {
+      std::abort();  // out of memory, as the big integers would end too
+    }
+    for (std::size_t k = 0; k < count_; ++k) {
+      ::new (values_ + k) BigInteger();
+    }
+  }
+  BigIntegers(const BigIntegers&) = delete;
+  BigIntegers& operator=(const BigIntegers&) = delete;
+  ~BigIntegers() {
+    for (std::size_t k = 0; k < count_; ++k) {
+      values_[k].~BigInteger();
+    }
+    std::free(values_);
+  }
+  BigInteger& operator[](std::size_t k) { return values_[k]; }
+
+ private:
+  std::size_t count_;
+  BigInteger* values_;
 };
 
 }  // namespace
@@ -338,29 +369,42 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
     return Outcome::kTooLong;  // beyond any budget
   }
   const std::size_t values = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) + 1;
-  // Each value's digits in the mixed radix of the primes (Garner):
-  // x = a_0 + p_0 (a_1 + p_1 (a_2 + ...)); the determinant's are last.
-  Words primes(needed);
-  Words digits(values * needed);
+  // The primes whose eliminations found det M not 0 there, and each value's
+  // residue modulo each: value v's modulo prime k at v * needed + k, the
+  // adjugate's in row order, the determinant's last.
+  Buffer<std::uint32_t> primes(needed);
+  Buffer<std::uint32_t> residues(values * needed);
   std::uint64_t good = 0;
   std::uint64_t dividing = 0;  // primes that divide det M
-  while (good < needed) {
-    if (good + dividing == kPrimeCount) {
+  // The long elements of M modulo a pair of the table's primes, taken once
+  // for both.
+  std::uint64_t pair_residues[MAX_DIM][MAX_DIM];
+  for (std::size_t t = 0; good < needed; ++t) {
+    if (t == kPrimeCount) {
       return Outcome::kTooLong;  // beyond any budget
     }
-    const std::uint32_t prime = kPrimes[good + dividing];
-    ResidueSquare residues;
+    const std::uint32_t prime = kPrimes[t];
+    if (t % 2 == 0) {
+      const std::uint64_t pair =
+          std::uint64_t{prime} * (t + 1 < kPrimeCount ? kPrimes[t + 1] : 1U);
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          pair_residues[i][j] = fits_[i][j] ? 0 : m_[i][j].residue(pair);
+        }
+      }
+    }
+    ResidueSquare square;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
-        residues[i][j] =
+        square[i][j] =
             fits_[i][j]
                 ? static_cast<std::uint32_t>((small_[i][j] % static_cast<std::int64_t>(prime) +
                                               static_cast<std::int64_t>(prime)) %
                                              static_cast<std::int64_t>(prime))
-                : m_[i][j].residue(prime);
+                : static_cast<std::uint32_t>(pair_residues[i][j] % prime);
       }
     }
-    const std::uint32_t determinant = invert_matrix_modulo(residues, n, prime);
+    const std::uint32_t determinant = invert_matrix_modulo(square, n, prime);
     if (determinant == 0) {
       // As many primes as the bound needs divide det M: it is 0.
       if (++dividing == needed) {
@@ -368,57 +412,78 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
       }
       continue;
     }
-    // The inverse of the product of the primes before, modulo this one.
-    std::uint64_t product = 1;
-    for (std::uint64_t k = 0; k < good; ++k) {
-      product = product * primes[k] % prime;
-    }
-    const std::uint64_t product_inverse =
-        reciprocal_modulo(static_cast<std::uint32_t>(product), prime);
-    const auto add_digit = [&](std::size_t value, std::uint64_t residue) {
-      std::uint32_t* a = &digits[value * needed];
-      // What the digits so far make, modulo this prime, by Horner's rule.
-      std::uint64_t known = 0;
-      for (std::uint64_t k = good; k-- > 0;) {
-        known = (known * primes[k] + a[k]) % prime;
-      }
-      a[good] =
-          static_cast<std::uint32_t>((residue + prime - known) % prime * product_inverse % prime);
-    };
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
         // adj M = det M * M^-1.
-        add_digit(
-            static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j),
-            std::uint64_t{residues[i][j]} * determinant % prime);
+        const std::size_t value =
+            static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j);
+        residues[value * needed + good] =
+            static_cast<std::uint32_t>(std::uint64_t{square[i][j]} * determinant % prime);
       }
     }
-    add_digit(values - 1, determinant);
+    residues[(values - 1) * needed + good] = determinant;
     primes[good++] = prime;
   }
-  // Each value from its digits, then from [0, P) to the symmetric range,
-  // where it lies, P the product of the primes.
+  reconstruct(&primes[0], &residues[0], needed);
+  return determinant_.sign() == 0 ? Outcome::kSingular : Outcome::kInvertible;
+}
+
+void ExactInverse::reconstruct(const std::uint32_t* primes, const std::uint32_t* residues,
+                               std::uint64_t count) {
+  const int n = n_;
+  const std::size_t values = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) + 1;
+  // The Chinese remainder theorem as a sum, over pairs of primes, whose
+  // products q_j fit in 64 bits: x = sum_j c_j (P / q_j) modulo P, with c_j
+  // = (x mod q_j) (P / q_j)^-1 mod q_j, P the product of all. The last
+  // "pair" is a prime alone where their count is odd.
+  const std::size_t pairs = static_cast<std::size_t>((count + 1) / 2);
+  Buffer<std::uint64_t> moduli(pairs);
+  Buffer<std::uint64_t> weights(pairs);
+  // p_2j^-1 modulo p_2j+1, which joins a pair's two residues.
+  Buffer<std::uint64_t> joins(pairs);
   BigInteger modulus(1);
-  modulus.reserve(needed * 32);
-  for (std::uint64_t k = 0; k < needed; ++k) {
-    modulus *= primes[k];
+  modulus.reserve(count * 31 + 64);
+  for (std::size_t j = 0; j < pairs; ++j) {
+    const std::uint64_t first = primes[2 * j];
+    const bool alone = 2 * j + 1 == count;
+    const std::uint64_t second = alone ? 1 : primes[2 * j + 1];
+    moduli[j] = first * second;
+    joins[j] = alone ? 0 : reciprocal_modulo(static_cast<std::uint32_t>(first % second),
+                                             static_cast<std::uint32_t>(second));
+    modulus *= static_cast<std::uint32_t>(first);
+    if (!alone) {
+      modulus *= static_cast<std::uint32_t>(second);
+    }
+  }
+  BigIntegers cofactors(pairs);
+  for (std::size_t j = 0; j < pairs; ++j) {
+    cofactors[j] = modulus;
+    cofactors[j].divide_exactly(moduli[j]);
+    weights[j] = reciprocal_modulo(cofactors[j].residue(moduli[j]), moduli[j]);
   }
   BigInteger half;
   BigInteger remainder;
   BigInteger::divide_floor(modulus, BigInteger(2), half, remainder);
+  BigInteger sum;
+  sum.reserve(count * 31 + 128);
+  BigInteger quotient;
   const auto value_of = [&](std::size_t value, BigInteger& x) {
-    const std::uint32_t* a = &digits[value * needed];
-    x.reserve(needed * 32);
-    x.set(a[needed - 1]);
-    // Two digits a step: x p_k p_(k-1) + (a_k p_(k-1) + a_(k-1)) fits in 64 bits.
-    std::uint64_t k = needed - 1;
-    for (; k >= 2; k -= 2) {
-      x.multiply_add(std::uint64_t{primes[k - 1]} * primes[k - 2],
-                     std::uint64_t{a[k - 1]} * primes[k - 2] + a[k - 2]);
+    const std::uint32_t* r = &residues[value * count];
+    sum.set(0);
+    for (std::size_t j = 0; j < pairs; ++j) {
+      std::uint64_t residue = r[2 * j];
+      if (2 * j + 1 < count) {
+        // x mod p_2j p_2j+1 from x mod each.
+        const std::uint64_t first = primes[2 * j];
+        const std::uint64_t second = primes[2 * j + 1];
+        const std::uint64_t step =
+            (r[2 * j + 1] + second - residue % second) % second * joins[j] % second;
+        residue += first * step;
+      }
+      sum.add_product(cofactors[j], multiply_modulo(residue, weights[j], moduli[j]));
     }
-    if (k == 1) {
-      x.multiply_add(primes[0], a[0]);
-    }
+    // From [0, P) to the symmetric range, where the value lies.
+    BigInteger::divide_floor(sum, modulus, quotient, x);
     if (half < x) {
       x -= modulus;
     }
@@ -431,7 +496,6 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
     }
   }
   value_of(values - 1, determinant_);
-  return determinant_.sign() == 0 ? Outcome::kSingular : Outcome::kInvertible;
 }
 
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {

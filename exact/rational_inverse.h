@@ -51,6 +51,10 @@ class ExactInverse {
  private:
   bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element);
   Outcome combine_residues(std::uint64_t bound_bits);
+  // Puts the adjugate and the determinant together from their residues
+  // modulo the `count` primes.
+  void reconstruct(const std::uint32_t* primes, const std::uint32_t* residues,
+                   std::uint64_t count);
 
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
