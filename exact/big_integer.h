@@ -60,6 +60,8 @@ class BigInteger {
   std::uint64_t residue(std::uint64_t modulus) const;
   // Divides by `divisor`, which divides this exactly and is not 0.
   void divide_exactly(std::uint64_t divisor);
+  // Sets `value` to this where it fits in 64 bits; false where it does not.
+  bool fits(std::int64_t& value) const;
   // -1, 0 or 1.
   int sign() const;
   bool is_odd() const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -144,6 +145,14 @@ std::uint64_t BigInteger::residue(std::uint64_t modulus) const {
     r += modulus;
   }
   return r.convert_to<std::uint64_t>();
+}
+bool BigInteger::fits(std::int64_t& value_out) const {
+  if (value().z < std::numeric_limits<std::int64_t>::min() ||
+      value().z > std::numeric_limits<std::int64_t>::max()) {
+    return false;
+  }
+  value_out = value().z.convert_to<std::int64_t>();
+  return true;
 }
 int BigInteger::sign() const { return value().z.sign(); }
 bool BigInteger::is_odd() const { return boost::multiprecision::bit_test(value().z, 0); }

@@ -40,6 +40,8 @@ struct Gmp {
   decltype(&__gmpz_sizeinbase) sizeinbase;
   decltype(&__gmpz_get_d_2exp) get_d_2exp;
   decltype(&__gmpz_get_str) get_str;
+  decltype(&__gmpz_fits_slong_p) fits_slong_p;
+  decltype(&__gmpz_get_si) get_si;
   decltype(&__gmpz_set_str) set_str;
 };
 
@@ -72,6 +74,8 @@ bool load(Gmp& gmp) {
          take(library, "__gmpz_sizeinbase", gmp.sizeinbase) &&
          take(library, "__gmpz_get_d_2exp", gmp.get_d_2exp) &&
          take(library, "__gmpz_get_str", gmp.get_str) &&
+         take(library, "__gmpz_fits_slong_p", gmp.fits_slong_p) &&
+         take(library, "__gmpz_get_si", gmp.get_si) &&
          take(library, "__gmpz_set_str", gmp.set_str);
 }
 
@@ -243,6 +247,13 @@ std::uint64_t BigInteger::residue(std::uint64_t modulus) const {
 }
 void BigInteger::divide_exactly(std::uint64_t divisor) {
   gmp().divexact_ui(value().z, value().z, static_cast<unsigned long>(divisor));
+}
+bool BigInteger::fits(std::int64_t& value_out) const {
+  if (gmp().fits_slong_p(value().z) == 0) {
+    return false;
+  }
+  value_out = gmp().get_si(value().z);
+  return true;
 }
 int BigInteger::sign() const { return mpz_sgn(value().z); }
 bool BigInteger::is_odd() const { return mpz_odd_p(value().z) != 0; }

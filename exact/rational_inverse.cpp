@@ -513,21 +513,31 @@ void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& deno
   }
 }
 
-void exact_fraction(const ExactNumber& number, BigInteger& numerator, BigInteger& denominator) {
-  if (number.text.digits.empty()) {
-    set_unsigned(numerator, number.small);
-  } else {
-    numerator.set_digits(number.text.digits, number.text.base);
+void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInteger& denominator) {
+  std::int64_t least_two = 0;
+  std::int64_t least_five = 0;
+  for (int k = 0; k < n; ++k) {
+    least_two = std::min(least_two, numbers[k].text.two_power);
+    least_five = std::min(least_five, numbers[k].text.five_power);
   }
   denominator.set(1);
-  const std::int64_t two = number.text.two_power;
-  const std::int64_t five = number.text.five_power;
-  (two < 0 ? denominator : numerator)
-      .multiply_by_power_of_two(static_cast<std::uint64_t>(two < 0 ? -two : two));
-  (five < 0 ? denominator : numerator)
-      .multiply_by_power_of_five(static_cast<std::uint64_t>(five < 0 ? -five : five));
-  if (number.text.negative) {
-    numerator.negate();
+  denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-least_two));
+  denominator.multiply_by_power_of_five(static_cast<std::uint64_t>(-least_five));
+  for (int k = 0; k < n; ++k) {
+    const ExactNumber& number = numbers[k];
+    BigInteger& numerator = numerators[k];
+    if (number.text.digits.empty()) {
+      set_unsigned(numerator, number.small);
+    } else {
+      numerator.set_digits(number.text.digits, number.text.base);
+    }
+    numerator.multiply_by_power_of_two(
+        static_cast<std::uint64_t>(number.text.two_power - least_two));
+    numerator.multiply_by_power_of_five(
+        static_cast<std::uint64_t>(number.text.five_power - least_five));
+    if (number.text.negative) {
+      numerator.negate();
+    }
   }
 }
 

@@ -71,9 +71,11 @@ class ExactInverse {
   BigInteger adjugate_[MAX_DIM][MAX_DIM];
 };
 
-// Sets `numerator` / `denominator` to the exact value of `number`, read
-// afresh from its digits (denominator a positive power of 2 and 5).
-void exact_fraction(const ExactNumber& number, BigInteger& numerator, BigInteger& denominator);
+// Sets row `numbers` (n of them) over a common denominator, each read
+// afresh from its digits and powers: numbers[k] = numerators[k] /
+// denominator, the denominator the least power of 2 and 5 of the powers
+// the texts give (not the least that makes the row whole).
+void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInteger& denominator);
 
 // Returns numerator / denominator (denominator > 0) rounded to an integer,
 // ties to even.

@@ -69,9 +69,9 @@ const ExactAnswer& ExactDetour::answer() {
 
 const ExactInverse& ExactDetour::inverse() const { return work_->inverse; }
 
-void ExactDetour::typed_element(int i, int j, BigInteger& numerator,
-                                BigInteger& denominator) const {
-  exact_fraction(work_->numbers[i][j], numerator, denominator);
+void ExactDetour::typed_row(int i, BigInteger (&numerators)[MAX_DIM],
+                            BigInteger& denominator) const {
+  exact_row(work_->numbers[i], n_, numerators, denominator);
 }
 
 DiagnosticLine& append_why_not_computed(DiagnosticLine& line, const ExactAnswer& answer, int n) {

@@ -55,10 +55,10 @@ class ExactDetour {
 
   // After kInvertible: the exact inverse.
   const ExactInverse& inverse() const;
-  // After kInvertible: element (i, j) of A as typed, read afresh from its
-  // text, as numerator / denominator (denominator a positive power of 2
-  // and 5); independent of the integer matrix that the inverse inverts.
-  void typed_element(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
+  // After kInvertible: row i of A as typed, read afresh from its texts,
+  // over a common denominator (exact_row); independent of the integer
+  // matrix that the inverse inverts.
+  void typed_row(int i, BigInteger (&numerators)[MAX_DIM], BigInteger& denominator) const;
 
  private:
   // What a sought answer keeps: off the stack, which only the runs that

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -150,6 +151,7 @@ void ExactReport::write_inverse(std::FILE* out) {
     negative = numerator.sign() < 0;
     numerator *= 1000U;
     printed_[i][j] = round_quotient(numerator, denominator);
+    printed_fits_[i][j] = printed_[i][j].fits(printed_small_[i][j]);
     return printed_[i][j];
   });
 }
@@ -179,23 +181,32 @@ void ExactReport::tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const 
                                     std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-void ExactReport::typed_row(int i, BigInteger (&numerators)[MAX_DIM],
-                            BigInteger& denominator) const {
-  BigInteger denominators[MAX_DIM];
-  denominator.set(1);
+bool ExactReport::check_in_128_bits(const std::int64_t (&row)[MAX_DIM], std::int64_t denominator,
+                                    int j, std::int64_t& rounded, bool& negative) const {
+  __extension__ using Int128 = __int128;
+  Int128 sum = 0;
   for (int k = 0; k < n_; ++k) {
-    exact_.typed_element(i, k, numerators[k], denominators[k]);
-    // The least common multiple of the denominators so far.
-    BigInteger common = denominator;
-    common.divide_exactly(BigInteger::gcd(denominator, denominators[k]));
-    denominator = common;
-    denominator *= denominators[k];
+    const Int128 term = static_cast<Int128>(row[k]) * printed_small_[k][j];
+    if (!printed_fits_[k][j] || __builtin_add_overflow(sum, term, &sum)) {
+      return false;
+    }
   }
-  for (int k = 0; k < n_; ++k) {
-    BigInteger factor = denominator;
-    factor.divide_exactly(denominators[k]);
-    numerators[k] *= factor;
+  // sum / denominator rounded to the nearest, ties to even.
+  Int128 quotient = sum / denominator;
+  Int128 remainder = sum % denominator;
+  if (remainder < 0) {
+    quotient -= 1;
+    remainder += denominator;
   }
+  if (2 * remainder > denominator || (2 * remainder == denominator && (quotient & 1) != 0)) {
+    quotient += 1;
+  }
+  if (quotient < INT64_MIN || quotient > INT64_MAX) {
+    return false;
+  }
+  rounded = static_cast<std::int64_t>(quotient);
+  negative = sum < 0;
+  return true;
 }
 
 void ExactReport::write_check(std::FILE* out) {
@@ -205,7 +216,7 @@ void ExactReport::write_check(std::FILE* out) {
   int row_index = -1;
   const auto load_row = [&](int i) {
     if (i != row_index) {
-      typed_row(i, row, row_denominator);
+      exact_.typed_row(i, row, row_denominator);
       row_index = i;
     }
   };
@@ -224,9 +235,25 @@ void ExactReport::write_check(std::FILE* out) {
     });
     return;
   }
+  // The row's terms in 64 bits, where they fit, which most do.
+  std::int64_t small_row[MAX_DIM];
+  std::int64_t small_denominator = 0;
+  bool row_fits = false;
+  int small_index = -1;
   write_thousandths(out, n_, [&](int i, int j, bool& negative) {
     // 1000 (A Y)_ij = sum_k A_ik printed_kj, Y the inverse as printed.
     load_row(i);
+    if (small_index != i) {
+      small_index = i;
+      row_fits = row_denominator.fits(small_denominator);
+      for (int k = 0; k < n_ && row_fits; ++k) {
+        row_fits = row[k].fits(small_row[k]);
+      }
+    }
+    std::int64_t rounded = 0;
+    if (row_fits && check_in_128_bits(small_row, small_denominator, j, rounded, negative)) {
+      return BigInteger(rounded);
+    }
     BigInteger sum(0);
     for (int k = 0; k < n_; ++k) {
       sum.add_product(row[k], printed_[k][j]);

@@ -36,15 +36,21 @@ class ExactReport {
   void tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const;
 
  private:
-  // Sets row i of A as typed over a common denominator: A_ik =
-  // numerators[k] / denominator.
-  void typed_row(int i, BigInteger (&numerators)[MAX_DIM], BigInteger& denominator) const;
 
   DialogueOptions::Inverse style_;
   ExactDetour& exact_;
   int n_;
-  // The inverse as printed, in thousandths, which the check multiplies.
+  // The check's element (i, j) in 128-bit integers, `row` row i of A over
+  // `denominator`, where every term fits: rounded to thousandths, and
+  // whether the value is negative. False where a term does not fit.
+  bool check_in_128_bits(const std::int64_t (&row)[MAX_DIM], std::int64_t denominator, int j,
+                         std::int64_t& rounded, bool& negative) const;
+
+  // The inverse as printed, in thousandths, which the check multiplies;
+  // also in 64 bits, where it fits.
   BigInteger printed_[MAX_DIM][MAX_DIM];
+  std::int64_t printed_small_[MAX_DIM][MAX_DIM] = {};
+  bool printed_fits_[MAX_DIM][MAX_DIM] = {};
 };
 
 #endif  // MATINV_RESULTS_EXACT_REPORT_H
