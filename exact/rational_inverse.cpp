@@ -517,8 +517,15 @@ void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInt
   std::int64_t least_two = 0;
   std::int64_t least_five = 0;
   for (int k = 0; k < n; ++k) {
-    least_two = std::min(least_two, numbers[k].text.two_power);
-    least_five = std::min(least_five, numbers[k].text.five_power);
+    // A zero's powers, such as the float 0's 2^-149, scale nothing.
+    const ExactNumber& number = numbers[k];
+    const bool zero = number.text.digits.empty()
+                          ? number.small == 0
+                          : number.text.digits.find_first_not_of('0') == std::string_view::npos;
+    if (!zero) {
+      least_two = std::min(least_two, number.text.two_power);
+      least_five = std::min(least_five, number.text.five_power);
+    }
   }
   denominator.set(1);
   denominator.multiply_by_power_of_two(static_cast<std::uint64_t>(-least_two));
@@ -530,6 +537,9 @@ void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInt
       set_unsigned(numerator, number.small);
     } else {
       numerator.set_digits(number.text.digits, number.text.base);
+    }
+    if (numerator.sign() == 0) {
+      continue;
     }
     numerator.multiply_by_power_of_two(
         static_cast<std::uint64_t>(number.text.two_power - least_two));
