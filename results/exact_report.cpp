@@ -144,13 +144,15 @@ void ExactReport::write_inverse(std::FILE* out) {
                     });
     return;
   }
-  write_thousandths(out, n_, [this, &inverse](int i, int j, bool& negative) {
-    BigInteger numerator;
-    BigInteger denominator;
+  // Room for every element in turn, which grows once.
+  BigInteger numerator;
+  BigInteger denominator;
+  BigInteger remainder;
+  write_thousandths(out, n_, [&](int i, int j, bool& negative) {
     inverse.element(i, j, numerator, denominator);
     negative = numerator.sign() < 0;
     numerator *= 1000U;
-    printed_[i][j] = round_quotient(numerator, denominator);
+    round_quotient(numerator, denominator, printed_[i][j], remainder);
     printed_fits_[i][j] = printed_[i][j].fits(printed_small_[i][j]);
     return printed_[i][j];
   });
