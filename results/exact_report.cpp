@@ -27,8 +27,12 @@ class FractionText {
 
   // Sets the text of numerator / denominator (denominator > 0).
   void set(BigInteger numerator, BigInteger denominator) {
-    const BigInteger divisor = BigInteger::gcd(numerator, denominator);
-    if (divisor.sign() != 0) {
+    // 0 and 1, as the check mostly holds, need no gcd of long numbers.
+    if (numerator.sign() == 0 || numerator == denominator) {
+      denominator.set(1);
+      numerator.set(numerator.sign());
+    } else {
+      const BigInteger divisor = BigInteger::gcd(numerator, denominator);
       numerator.divide_exactly(divisor);
       denominator.divide_exactly(divisor);
     }
@@ -223,16 +227,23 @@ void ExactReport::write_check(std::FILE* out) {
     }
   };
   if (style_ == DialogueOptions::Inverse::kFractions) {
+    // The inverse's numerators, and each column's one denominator, once.
     const ExactInverse& inverse = exact_.inverse();
+    static_assert(sizeof(BigInteger) * MAX_DIM * (MAX_DIM + 1) < 16384, "a frame of fair size");
+    BigInteger numerators[MAX_DIM][MAX_DIM];
+    BigInteger denominators[MAX_DIM];
+    for (int k = 0; k < n_; ++k) {
+      for (int j = 0; j < n_; ++j) {
+        inverse.element(k, j, numerators[k][j], denominators[j]);
+      }
+    }
     write_fractions(out, n_, [&](int i, int j, BigInteger& numerator, BigInteger& denominator) {
-      // Every element of column j of the inverse has the same denominator.
       load_row(i);
       numerator.set(0);
-      BigInteger element;
       for (int k = 0; k < n_; ++k) {
-        inverse.element(k, j, element, denominator);
-        numerator.add_product(row[k], element);
+        numerator.add_product(row[k], numerators[k][j]);
       }
+      denominator = denominators[j];
       denominator *= row_denominator;
     });
     return;
