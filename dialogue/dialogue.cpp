@@ -353,7 +353,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
 
   // Sought at most once, by whichever asks first; a dimension outside 1 to
   // MAX_DIM never is.
-  ExactDetour exact(a, n, typed);
+  ExactDetour exact(a, n, typed, options.inverse == DialogueOptions::Inverse::kFractions);
   const bool exact_written = options.inverse != DialogueOptions::Inverse::kSinglePrecision &&
                              n >= 1 && n <= MAX_DIM &&
                              write_exact_results(out, err, a, n, exact, options.inverse);

@@ -69,14 +69,13 @@ bool load(Gmp& gmp) {
          take(library, "__gmpz_fdiv_qr", gmp.fdiv_qr) &&
          take(library, "__gmpz_fdiv_ui", gmp.fdiv_ui) &&
          take(library, "__gmpz_divexact", gmp.divexact) &&
-         take(library, "__gmpz_divexact_ui", gmp.divexact_ui) && take(library, "__gmpz_gcd", gmp.gcd) &&
-         take(library, "__gmpz_cmp", gmp.cmp) &&
+         take(library, "__gmpz_divexact_ui", gmp.divexact_ui) &&
+         take(library, "__gmpz_gcd", gmp.gcd) && take(library, "__gmpz_cmp", gmp.cmp) &&
          take(library, "__gmpz_sizeinbase", gmp.sizeinbase) &&
          take(library, "__gmpz_get_d_2exp", gmp.get_d_2exp) &&
          take(library, "__gmpz_get_str", gmp.get_str) &&
          take(library, "__gmpz_fits_slong_p", gmp.fits_slong_p) &&
-         take(library, "__gmpz_get_si", gmp.get_si) &&
-         take(library, "__gmpz_set_str", gmp.set_str);
+         take(library, "__gmpz_get_si", gmp.get_si) && take(library, "__gmpz_set_str", gmp.set_str);
 }
 
 // Loads the library once; null where it cannot be had. The program runs

@@ -12,8 +12,9 @@
 
 namespace {
 
-// The work allowed, in instructions as estimated below: about 0.1 s here.
-constexpr double kWorkBudget = 1e8;
+// The work allowed, in instructions of the whole run as estimated below:
+// about 0.1 s on a quiet machine here.
+constexpr double kWorkBudget = 3e8;
 // Every prime of the table exceeds 2^30.99: so k of them make a product
 // above 2^(30.99 k).
 constexpr std::uint64_t kPrimeCentibits = 3099;
@@ -222,8 +223,8 @@ class BigIntegers {
  public:
   explicit BigIntegers(std::size_t count)
       : count_(count),
-        values_(static_cast<BigInteger*>(std::malloc((count == 0 ? 1 : count) *
-                                                     sizeof(BigInteger)))) {
+        values_(
+            static_cast<BigInteger*>(std::malloc((count == 0 ? 1 : count) * sizeof(BigInteger)))) {
     if (values_ == nullptr) {
       std::abort();  // out of memory, as the big integers would end too
     }
@@ -300,12 +301,9 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     }
     bound_bits += row_bits + half_log_bits(n);
   }
-  const std::uint64_t prime_count = primes_for(bound_bits + 1);
-  const auto primes = static_cast<double>(prime_count);
-  const double size = static_cast<double>(n);
-  // Per prime an elimination of n^3 steps of about 12 instructions; per
-  // pair of primes and per value a step of Garner's, about 5.
-  if (12 * primes * size * size * size + 5 * primes * primes * (size * size + 1) > kWorkBudget) {
+  // The bound from the largest element of each row is above Hadamard's,
+  // which sets the primes used, by a few primes at most.
+  if (estimated_instructions(n, primes_for(bound_bits + 1), fractions_) > kWorkBudget) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
@@ -343,6 +341,23 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     }
   }
   return true;
+}
+
+double ExactInverse::estimated_instructions(int n, std::uint64_t primes, bool fractions) {
+  // As measured (callgrind, whole runs of 20 x 20 with 4 to 325 primes):
+  // reading and writing, about 7500 a value; the residues and an
+  // elimination of n^3 steps a prime, about 32 a step; reconstruction,
+  // about 1.75 p a value a prime. Fractions add a gcd and two decimal
+  // texts a value, about 3500 + 32.5 b + 0.008 b^2 for numbers of b bits.
+  const auto p = static_cast<double>(primes);
+  const double size = static_cast<double>(n);
+  const double values = size * size + 1;
+  double instructions = 7500 * size * size + 32 * p * size * size * size + 1.75 * p * p * values;
+  if (fractions) {
+    const double bits = 31 * p;
+    instructions += values * (3500 + 32.5 * bits + 0.008 * bits * bits);
+  }
+  return instructions;
 }
 
 ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n,
@@ -385,8 +400,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
     }
     const std::uint32_t prime = kPrimes[t];
     if (t % 2 == 0) {
-      const std::uint64_t pair =
-          std::uint64_t{prime} * (t + 1 < kPrimeCount ? kPrimes[t + 1] : 1U);
+      const std::uint64_t pair = std::uint64_t{prime} * (t + 1 < kPrimeCount ? kPrimes[t + 1] : 1U);
       for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
           pair_residues[i][j] = fits_[i][j] ? 0 : m_[i][j].residue(pair);
@@ -448,8 +462,9 @@ void ExactInverse::reconstruct(const std::uint32_t* primes, const std::uint32_t*
     const bool alone = 2 * j + 1 == count;
     const std::uint64_t second = alone ? 1 : primes[2 * j + 1];
     moduli[j] = first * second;
-    joins[j] = alone ? 0 : reciprocal_modulo(static_cast<std::uint32_t>(first % second),
-                                             static_cast<std::uint32_t>(second));
+    joins[j] = alone ? 0
+                     : reciprocal_modulo(static_cast<std::uint32_t>(first % second),
+                                         static_cast<std::uint32_t>(second));
     modulus *= static_cast<std::uint32_t>(first);
     if (!alone) {
       modulus *= static_cast<std::uint32_t>(second);

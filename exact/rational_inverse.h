@@ -38,11 +38,20 @@ class ExactInverse {
   // The largest power of 2 or of 5 in a number taken, either way.
   static constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
 
+  // Whether the inverse is to be written as fractions, whose greatest
+  // common divisors and long texts the budget counts too.
+  explicit ExactInverse(bool fractions = false) : fractions_(fractions) {}
+
   // Computes the inverse of the leading n x n block of `a`, 1 <= n <=
   // MAX_DIM. Declines, before any costly step, where the estimated work
-  // exceeds the budget. After kExponent, `element` is the first such
-  // element in row order.
+  // of the whole run exceeds the budget, about 3e8 instructions. After
+  // kExponent, `element` is the first such element in row order.
   Outcome compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n, int& element);
+
+  // The instructions a whole run with an exact inverse of an n x n matrix
+  // modulo `primes` primes takes, as estimated; with `fractions`, written
+  // as fractions.
+  static double estimated_instructions(int n, std::uint64_t primes, bool fractions);
 
   // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
   // after kInvertible.
@@ -53,9 +62,9 @@ class ExactInverse {
   Outcome combine_residues(std::uint64_t bound_bits);
   // Puts the adjugate and the determinant together from their residues
   // modulo the `count` primes.
-  void reconstruct(const std::uint32_t* primes, const std::uint32_t* residues,
-                   std::uint64_t count);
+  void reconstruct(const std::uint32_t* primes, const std::uint32_t* residues, std::uint64_t count);
 
+  bool fractions_;
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
   // The elements of M that fit in 63 bits, which most do, also natively.

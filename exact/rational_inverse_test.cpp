@@ -346,10 +346,34 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
   std::vector<std::string> texts;
   texts.reserve(std::size_t{MAX_DIM} * MAX_DIM);
   for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
-    texts.push_back(std::string(200, static_cast<char>('1' + k % 9)) + "e-" + std::to_string(k));
+    texts.push_back(std::string(200, static_cast<char>('1' + k % 9)) + "e-" +
+                    std::to_string(10 * k));
   }
   solver->read(texts, MAX_DIM);
   EXPECT_EQ(inverse.compute(solver->entries, MAX_DIM, element), ExactInverse::Outcome::kTooLong);
+}
+
+TEST(ExactInverseTest, CountsWhatFractionsCostInTheBudget) {
+  // A 20 x 20 of 100-digit decimals is computed for three decimals; as
+  // fractions, whose long texts and greatest common divisors the budget
+  // counts too, it would pass it.
+  std::mt19937 generator(17);
+  std::vector<std::string> texts;
+  for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
+    std::string text = "0.";
+    for (int d = 0; d < 100; ++d) {
+      text += static_cast<char>('1' + generator() % 9);
+    }
+    texts.push_back(text);
+  }
+  auto solver = std::make_unique<TypedSolver>();
+  solver->read(texts, MAX_DIM);
+  int element = -1;
+  EXPECT_EQ(solver->inverse.compute(solver->entries, MAX_DIM, element),
+            ExactInverse::Outcome::kInvertible);
+  auto as_fractions = std::make_unique<ExactInverse>(true);
+  EXPECT_EQ(as_fractions->compute(solver->entries, MAX_DIM, element),
+            ExactInverse::Outcome::kTooLong);
 }
 
 }  // namespace

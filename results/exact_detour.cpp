@@ -5,6 +5,8 @@
 #include <new>
 
 struct ExactDetour::Work {
+  explicit Work(bool fractions) : inverse(fractions) {}
+
   ExactNumber numbers[MAX_DIM][MAX_DIM];
   TypedMatrixRecord::DigitRoom room;
   ExactInverse inverse;
@@ -38,7 +40,7 @@ const ExactAnswer& ExactDetour::answer() {
   if (room == nullptr) {
     std::abort();  // out of memory, as the big integers themselves would end
   }
-  work_ = ::new (room) Work;
+  work_ = ::new (room) Work(fractions_);
   int element = -1;
   switch (typed_.exact_numbers(a_, n_, work_->numbers, work_->room, element)) {
     case TypedMatrixRecord::Exactness::kNone:

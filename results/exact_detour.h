@@ -40,9 +40,10 @@ struct ExactAnswer {
 class ExactDetour {
  public:
   // For A as stored (`a`, which outlives the detour) and as typed; a
-  // dimension outside 1 to MAX_DIM is never sought.
-  ExactDetour(const Matrix& a, int n, const TypedMatrixRecord& typed)
-      : a_(a), n_(n), typed_(typed) {}
+  // dimension outside 1 to MAX_DIM is never sought. With `fractions` the
+  // inverse is to be written as fractions, which its budget counts.
+  ExactDetour(const Matrix& a, int n, const TypedMatrixRecord& typed, bool fractions = false)
+      : a_(a), n_(n), typed_(typed), fractions_(fractions) {}
   ExactDetour(const ExactDetour&) = delete;
   ExactDetour& operator=(const ExactDetour&) = delete;
   ~ExactDetour();
@@ -68,6 +69,7 @@ class ExactDetour {
   const Matrix& a_;
   int n_;
   const TypedMatrixRecord& typed_;
+  bool fractions_;
   ExactAnswer answer_;
   bool reason_told_ = false;
   Work* work_ = nullptr;

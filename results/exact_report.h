@@ -36,7 +36,6 @@ class ExactReport {
   void tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const;
 
  private:
-
   DialogueOptions::Inverse style_;
   ExactDetour& exact_;
   int n_;
