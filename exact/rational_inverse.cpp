@@ -303,7 +303,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   }
   // The bound from the largest element of each row is above Hadamard's,
   // which sets the primes used, by a few primes at most.
-  if (estimated_instructions(n, primes_for(bound_bits + 1), fractions_) > kWorkBudget) {
+  primes_estimated_ = primes_for(bound_bits + 1);
+  if (estimated_instructions(n, primes_estimated_, fractions_) > kWorkBudget) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
@@ -380,6 +381,7 @@ ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {
   // Values in (-2^bound_bits, 2^bound_bits) are told apart modulo a product
   // above 2^(bound_bits + 1).
   const std::uint64_t needed = primes_for(bound_bits + 1);
+  primes_used_ = needed;
   if (needed > kPrimeCount) {
     return Outcome::kTooLong;  // beyond any budget
   }

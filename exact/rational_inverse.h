@@ -52,6 +52,10 @@ class ExactInverse {
   // modulo `primes` primes takes, as estimated; with `fractions`, written
   // as fractions.
   static double estimated_instructions(int n, std::uint64_t primes, bool fractions);
+  // After compute: the primes Hadamard's bound asked, and those the budget
+  // estimated from the largest element of each row.
+  std::uint64_t primes_used() const { return primes_used_; }
+  std::uint64_t primes_estimated() const { return primes_estimated_; }
 
   // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
   // after kInvertible.
@@ -65,6 +69,8 @@ class ExactInverse {
   void reconstruct(const std::uint32_t* primes, const std::uint32_t* residues, std::uint64_t count);
 
   bool fractions_;
+  std::uint64_t primes_used_ = 0;
+  std::uint64_t primes_estimated_ = 0;
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
   // The elements of M that fit in 63 bits, which most do, also natively.
