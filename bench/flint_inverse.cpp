@@ -10,12 +10,12 @@
 #include <cstdlib>
 
 // Sets x to the value of a decimal text: sign, digits, point, exponent.
-int set_decimal(fmpq_t x, const char* text) {
+bool set_decimal(fmpq_t x, const char* text) {
   char digits[1024];
   size_t count = 0;
   long exponent = 0;
-  int negative = 0;
-  int after_point = 0;
+  bool negative = false;
+  bool after_point = false;
   const char* c = text;
   if (*c == '-' || *c == '+') {
     negative = *c == '-';
@@ -23,19 +23,20 @@ int set_decimal(fmpq_t x, const char* text) {
   }
   for (; *c != '\0' && *c != 'e' && *c != 'E'; ++c) {
     if (*c == '.') {
-      after_point = 1;
+      after_point = true;
     } else if (*c >= '0' && *c <= '9' && count + 1 < sizeof digits) {
       digits[count++] = *c;
-      exponent -= after_point;
+      exponent -= after_point ? 1 : 0;
     } else {
-      return 0;
+      return false;
     }
   }
   if (*c == 'e' || *c == 'E') {
     exponent += std::strtol(c + 1, nullptr, 10);
   }
   digits[count] = '\0';
-  fmpz_t m, p;
+  fmpz_t m;
+  fmpz_t p;
   fmpz_init(m);
   fmpz_init(p);
   fmpz_set_str(m, count > 0 ? digits : "0", 10);
@@ -51,7 +52,7 @@ int set_decimal(fmpq_t x, const char* text) {
   fmpq_set_fmpz_frac(x, m, p);
   fmpz_clear(m);
   fmpz_clear(p);
-  return 1;
+  return true;
 }
 
 int main() {
@@ -59,7 +60,8 @@ int main() {
   if (std::scanf("%d", &n) != 1 || n < 1 || n > 20) {
     return 1;
   }
-  fmpq_mat_t a, inverse;
+  fmpq_mat_t a;
+  fmpq_mat_t inverse;
   fmpq_mat_init(a, n, n);
   fmpq_mat_init(inverse, n, n);
   char word[1024];
@@ -68,7 +70,7 @@ int main() {
       return 1;
     }
   }
-  if (!fmpq_mat_inv(inverse, a)) {
+  if (fmpq_mat_inv(inverse, a) == 0) {
     return 1;
   }
   for (int i = 0; i < n; ++i) {
