@@ -115,6 +115,13 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "show; the largest is about -0.000333; 'matinv --fractions' prints the inverse exactly\n",
        ExitStatus::kCompleted},
       {"not with --fractions", "1\n3000\n", Style::kFractions, "", ExitStatus::kCompleted},
+      // The inverse of 1e1048576 lies below double's range: its size is said.
+      {"an exact inverse below double's range", "1\n1e1048576\n", Style::kExact,
+       "matinv: A[1,1]: 1e1048576 is beyond single precision (largest 3.4e+38) and is stored as "
+       "inf\nmatinv: note: every element of the inverse prints as 0.000, which three decimals "
+       "cannot show; the largest is below 1e-323 in magnitude; 'matinv --fractions' prints the "
+       "inverse exactly\n",
+       ExitStatus::kCompleted},
       // Status 1 where one prime divides the determinant is a wrong verdict.
       {"a determinant divisible by a prime in use", "2\n2000 0\n0 2147483647\n", Style::kExact,
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "

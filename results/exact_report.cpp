@@ -180,9 +180,11 @@ void ExactReport::tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const 
       largest = std::fabs(value) > std::fabs(largest) ? value : largest;
     }
   }
-  // Three significant digits, "about": the exact value has more.
+  // Three significant digits, "about": the exact value has more. Below
+  // double's range its approximation is 0.
   char text[32];
-  const int length = std::snprintf(text, sizeof text, "about %.3g", largest);
+  const int length = largest == 0.0 ? std::snprintf(text, sizeof text, "below 1e-323 in magnitude")
+                                    : std::snprintf(text, sizeof text, "about %.3g", largest);
   tell_every_element_prints_as_zero(out, err,
                                     std::string_view(text, static_cast<std::size_t>(length)));
 }
