@@ -53,6 +53,9 @@ class BigInteger {
                            BigInteger& quotient, BigInteger& remainder);
   // Divides by `divisor`, which divides this exactly and is not 0.
   void divide_exactly(const BigInteger& divisor);
+  // Sets `remainder` to numerator modulo denominator, in [0, denominator).
+  static void remainder(const BigInteger& numerator, const BigInteger& denominator,
+                        BigInteger& remainder);
   static BigInteger gcd(const BigInteger& a, const BigInteger& b);
 
   // This modulo `modulus` (> 0), in [0, modulus).

@@ -111,6 +111,14 @@ void BigInteger::multiply_by_power_of_five(std::uint64_t power) {
 }
 void BigInteger::negate() { value().z = -value().z; }
 
+void BigInteger::remainder(const BigInteger& numerator, const BigInteger& denominator,
+                           BigInteger& remainder) {
+  remainder.value().z = numerator.value().z % denominator.value().z;
+  if (remainder.value().z.sign() < 0) {
+    remainder.value().z += denominator.value().z;
+  }
+}
+
 void BigInteger::divide_floor(const BigInteger& numerator, const BigInteger& denominator,
                               BigInteger& quotient, BigInteger& remainder) {
   // cpp_int divides toward zero; a negative remainder is moved up.

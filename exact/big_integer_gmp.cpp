@@ -33,6 +33,7 @@ struct Gmp {
   decltype(&__gmpz_ui_pow_ui) ui_pow_ui;
   decltype(&__gmpz_fdiv_qr) fdiv_qr;
   decltype(&__gmpz_fdiv_ui) fdiv_ui;
+  decltype(&__gmpz_fdiv_r) fdiv_r;
   decltype(&__gmpz_divexact) divexact;
   decltype(&__gmpz_divexact_ui) divexact_ui;
   decltype(&__gmpz_gcd) gcd;
@@ -68,6 +69,7 @@ bool load(Gmp& gmp) {
          take(library, "__gmpz_ui_pow_ui", gmp.ui_pow_ui) &&
          take(library, "__gmpz_fdiv_qr", gmp.fdiv_qr) &&
          take(library, "__gmpz_fdiv_ui", gmp.fdiv_ui) &&
+         take(library, "__gmpz_fdiv_r", gmp.fdiv_r) &&
          take(library, "__gmpz_divexact", gmp.divexact) &&
          take(library, "__gmpz_divexact_ui", gmp.divexact_ui) &&
          take(library, "__gmpz_gcd", gmp.gcd) && take(library, "__gmpz_cmp", gmp.cmp) &&
@@ -223,6 +225,11 @@ void BigInteger::multiply_by_power_of_five(std::uint64_t power) {
 }
 // mpz_neg is inline in gmp.h, over mpz_set: the size's sign is the value's.
 void BigInteger::negate() { value().z->_mp_size = -value().z->_mp_size; }
+
+void BigInteger::remainder(const BigInteger& numerator, const BigInteger& denominator,
+                           BigInteger& remainder) {
+  gmp().fdiv_r(remainder.value().z, numerator.value().z, denominator.value().z);
+}
 
 void BigInteger::divide_floor(const BigInteger& numerator, const BigInteger& denominator,
                               BigInteger& quotient, BigInteger& remainder) {

@@ -483,7 +483,6 @@ void ExactInverse::reconstruct(const std::uint32_t* primes, const std::uint32_t*
   BigInteger::divide_floor(modulus, BigInteger(2), half, remainder);
   BigInteger sum;
   sum.reserve(count * 31 + 128);
-  BigInteger quotient;
   const auto value_of = [&](std::size_t value, BigInteger& x) {
     const std::uint32_t* r = &residues[value * count];
     sum.set(0);
@@ -500,7 +499,7 @@ void ExactInverse::reconstruct(const std::uint32_t* primes, const std::uint32_t*
       sum.add_product(cofactors[j], multiply_modulo(residue, weights[j], moduli[j]));
     }
     // From [0, P) to the symmetric range, where the value lies.
-    BigInteger::divide_floor(sum, modulus, quotient, x);
+    BigInteger::remainder(sum, modulus, x);
     if (half < x) {
       x -= modulus;
     }
@@ -513,6 +512,20 @@ void ExactInverse::reconstruct(const std::uint32_t* primes, const std::uint32_t*
     }
   }
   value_of(values - 1, determinant_);
+}
+
+void ExactInverse::column(int j, BigInteger& factor, BigInteger& denominator) const {
+  factor.set(determinant_.sign() < 0 ? -1 : 1);
+  if (scale_up_[j]) {
+    factor *= scale_numerator_[j];
+  }
+  denominator = determinant_;
+  if (scale_down_[j]) {
+    denominator *= scale_denominator_[j];
+  }
+  if (denominator.sign() < 0) {
+    denominator.negate();
+  }
 }
 
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {

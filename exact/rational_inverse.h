@@ -60,6 +60,11 @@ class ExactInverse {
   // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
   // after kInvertible.
   void element(int i, int j, BigInteger& numerator, BigInteger& denominator) const;
+  // The same by columns, for every element of a column at the cost of one
+  // product: element (i, j) = adjugate(i, j) * factor / denominator, with
+  // column j's `factor` and `denominator` > 0.
+  void column(int j, BigInteger& factor, BigInteger& denominator) const;
+  const BigInteger& adjugate(int i, int j) const { return adjugate_[i][j]; }
 
  private:
   bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element);

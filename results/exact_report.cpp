@@ -148,15 +148,21 @@ void ExactReport::write_inverse(std::FILE* out) {
                     });
     return;
   }
-  // Room for every element in turn, which grows once.
+  // Each column's factor, times 1000, and denominator, once; room for
+  // every element in turn, which grows once.
+  BigInteger factors[MAX_DIM];
+  BigInteger denominators[MAX_DIM];
+  for (int j = 0; j < n_; ++j) {
+    inverse.column(j, factors[j], denominators[j]);
+    factors[j] *= 1000U;
+  }
   BigInteger numerator;
-  BigInteger denominator;
   BigInteger remainder;
   write_thousandths(out, n_, [&](int i, int j, bool& negative) {
-    inverse.element(i, j, numerator, denominator);
+    numerator.set(0);
+    numerator.add_product(inverse.adjugate(i, j), factors[j]);
     negative = numerator.sign() < 0;
-    numerator *= 1000U;
-    round_quotient(numerator, denominator, printed_[i][j], remainder);
+    round_quotient(numerator, denominators[j], printed_[i][j], remainder);
     printed_fits_[i][j] = printed_[i][j].fits(printed_small_[i][j]);
     return printed_[i][j];
   });
