@@ -83,7 +83,13 @@ bool tells_of_an_input_problem(std::string_view diagnostics) {
   while (!diagnostics.empty()) {
     const std::size_t end = std::min(diagnostics.find('\n'), diagnostics.size());
     const std::string_view line = diagnostics.substr(0, end);
-    if ((line.starts_with("matinv: A[") || line.starts_with("matinv: the dimension")) &&
+    // "matinv: A[i,j]: ..." names a reply; "matinv: A[i,j] = ..." opens a
+    // line about A's pivots with its cause.
+    const std::size_t bracket = line.find(']');
+    const bool names_a_reply = line.starts_with("matinv: A[") &&
+                               bracket != std::string_view::npos &&
+                               line.substr(bracket + 1).starts_with(":");
+    if ((names_a_reply || line.starts_with("matinv: the dimension")) &&
         line.find(" is beyond single precision (") == std::string_view::npos) {
       return true;
     }
