@@ -42,17 +42,8 @@ class DiagnosticLine {
     return *this;
   }
 
-  DiagnosticLine& operator<<(int number) {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
-  }
-
-  DiagnosticLine& operator<<(std::size_t number) {
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
-  }
+  DiagnosticLine& operator<<(int number) { return append_number(number); }
+  DiagnosticLine& operator<<(std::size_t number) { return append_number(number); }
 
   // Appends outside text, then "..." when `cut`, escaped as below.
   DiagnosticLine& escaped(std::string_view text, bool cut) {
@@ -81,6 +72,13 @@ class DiagnosticLine {
   }
 
  private:
+  template <typename Number>
+  DiagnosticLine& append_number(Number number) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+  }
+
   void escape_bytes(std::string_view text) {
     constexpr std::string_view kHex = "0123456789abcdef";
     for (const char c : text) {

@@ -68,42 +68,25 @@ void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
   write_diagnostic(out, err, line.finish());
 }
 
-// At a terminal, where a person types, a reply that stored nothing is asked
-// for again: the rest of its line is dropped and one line says why, naming
-// the element `index` (in row order) of an n x n matrix, or the dimension
-// where `index` is kDimensionIndex. Returns whether to ask again.
+// At a terminal, where a person types, a reply is a whole word: one that
+// stored nothing, or a number glued to other text ("4,5", "6in", "1e"),
+// which for the dimension is no whole number ("2.5", "1e1", "25x"), is
+// asked for again: nothing is taken from it, so no later reply shifts; the
+// rest of its line is dropped and one line says why, quoting it as typed
+// and naming the element `index` (in row order) of an n x n matrix, or the
+// dimension where `index` is kDimensionIndex. Returns whether to ask again.
 constexpr int kDimensionIndex = -1;
 bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
                         std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
-  if (reply != Reply::kNotANumber || !input.reader().typed_at_a_terminal()) {
+  const bool glued = reply == Reply::kTrailingText || reply == Reply::kExponentWithoutDigits;
+  if ((reply != Reply::kNotANumber && !glued) || !input.reader().typed_at_a_terminal()) {
     return false;
   }
   DiagnosticLine line;
   reply_name(line << "matinv: ", index, n) << ": \"";
   const ReplyText quote = reply_quote(input);
-  line.escaped(quote) << "\" is not a number";
-  hint_at_reply_text(line, quote);
-  drop_typed_rest_of_line(input);
-  write_ask_again(line, input, arrivals_at_prompt, out, err);
-  return true;
-}
-
-// At a terminal a reply is a whole word: a number glued to other text
-// ("4,5", "6in", "1e"), or, for the dimension, one that is no whole number
-// ("2.5", "1e1", "25x"), is refused whole, quoted as typed, and asked for
-// again with the rest of its line dropped: nothing is taken from it, so no
-// later reply shifts. Returns whether to ask again.
-bool glued_to_type_again(NumberScanner& input, Reply reply, int index, int n,
-                         std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
-  if ((reply != Reply::kTrailingText && reply != Reply::kExponentWithoutDigits) ||
-      !input.reader().typed_at_a_terminal()) {
-    return false;
-  }
-  DiagnosticLine line;
-  reply_name(line << "matinv: ", index, n) << ": \"";
-  const ReplyText quote = reply_quote(input);
-  line.escaped(quote) << (index == kDimensionIndex ? "\" is not a whole number"
-                                                   : "\" is not a number");
+  line.escaped(quote) << (glued && index == kDimensionIndex ? "\" is not a whole number"
+                                                            : "\" is not a number");
   hint_at_reply_text(line, quote);
   drop_typed_rest_of_line(input);
   write_ask_again(line, input, arrivals_at_prompt, out, err);
@@ -141,7 +124,6 @@ int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputPr
     int n = 0;
     const Reply reply = input.read_int(n);
     if (slip_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
-        glued_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
         dimension_to_ask_again(input, reply, n, arrivals_at_prompt, out, err)) {
       continue;
     }
@@ -199,8 +181,7 @@ void read_elements(NumberScanner& input, std::FILE* out, std::FILE* err, Matrix&
         (void)note_unsettled(input, index - 1, a[(index - 1) / n][(index - 1) % n], problem);
       }
       reply = input.read_float(a[i][j]);
-      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err) &&
-          !glued_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
+      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
         break;
       }
       problem.note_asked_again();

@@ -99,6 +99,12 @@ bool normalize(const ExactNumber& number, Normalized& form) {
   return true;
 }
 
+bool is_zero(const ExactNumber& number) {
+  return number.text.digits.empty()
+             ? number.small == 0
+             : number.text.digits.find_first_not_of('0') == std::string_view::npos;
+}
+
 // An upper bound of the bits of the normalized mantissa.
 std::uint64_t mantissa_bits(const Normalized& form) {
   if (form.fits) {
@@ -529,18 +535,8 @@ void ExactInverse::column(int j, BigInteger& factor, BigInteger& denominator) co
 }
 
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {
-  numerator = adjugate_[i][j];
-  if (scale_up_[j]) {
-    numerator *= scale_numerator_[j];
-  }
-  denominator = determinant_;
-  if (scale_down_[j]) {
-    denominator *= scale_denominator_[j];
-  }
-  if (denominator.sign() < 0) {
-    numerator.negate();
-    denominator.negate();
-  }
+  column(j, numerator, denominator);
+  numerator *= adjugate_[i][j];
 }
 
 void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInteger& denominator) {
@@ -549,10 +545,7 @@ void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInt
   for (int k = 0; k < n; ++k) {
     // A zero's powers, such as the float 0's 2^-149, scale nothing.
     const ExactNumber& number = numbers[k];
-    const bool zero = number.text.digits.empty()
-                          ? number.small == 0
-                          : number.text.digits.find_first_not_of('0') == std::string_view::npos;
-    if (!zero) {
+    if (!is_zero(number)) {
       least_two = std::min(least_two, number.text.two_power);
       least_five = std::min(least_five, number.text.five_power);
     }
