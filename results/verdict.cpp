@@ -230,8 +230,9 @@ std::string_view name_of_a(bool as_read) {
 // Says that A has no inverse, for its determinant is exactly 0.
 void tell_singular(std::FILE* out, std::FILE* err, bool as_read, std::string_view after) {
   DiagnosticLine line;
-  line << "matinv: " << (as_read ? name_of_a(true) : "A") << " has no inverse: it is singular"
-       << (as_read ? "" : " as typed") << " (its determinant is exactly 0)" << after;
+  line << "matinv: " << (as_read ? "A as read after the problem above" : "A")
+       << " has no inverse: it is singular" << (as_read ? "" : " as typed")
+       << " (its determinant is exactly 0)" << after;
   write_diagnostic(out, err, line.finish());
 }
 
@@ -269,8 +270,8 @@ void tell_no_inverse(std::FILE* out, std::FILE* err, const TypedMatrixRecord& ty
     }
   } else if (as_read) {
     // Replies were wrong or missing: the matrix is not the one meant.
-    line << name_of_a(true)
-         << " has no inverse (elimination found no nonzero pivot); mend the input and run again";
+    line << "A as read after the problem above has no inverse (elimination found no nonzero "
+            "pivot); mend the input and run again";
   } else if (cause) {
     line << kNoPivot;
   } else {
