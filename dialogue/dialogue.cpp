@@ -18,6 +18,7 @@
 #include "reply_text.h"
 #include "typed_matrix_record.h"
 #include "verdict.h"
+#include "white_space.h"
 
 namespace {
 
@@ -215,26 +216,49 @@ void tell_input_problem(const InputProblem& problem, int n, std::FILE* out, std:
   write_diagnostic(out, err, line.finish());
 }
 
+// Names what the line is about: A's last element, or the dimension where
+// there are no elements.
+DiagnosticLine& name_last_read(DiagnosticLine& line, int n) {
+  return line << (n > 0 ? "A's last element" : "the dimension");
+}
+
 // From a regular file, counts the numbers that follow A's last element and
 // were not read: in `first` and `second`, what the closing reads took, and
 // in the rest of the file, which is given back. Where there are any, says
 // so, as the dimension may be wrong. Returns whether it said so.
-bool tell_numbers_left_over(ByteReader& reader, int first, int second, int n, std::FILE* out,
-                            std::FILE* err) {
+bool tell_numbers_left_in_file(ByteReader& reader, int first, int second, int n, std::FILE* out,
+                               std::FILE* err) {
   NumberCounter counter;
   const char taken[] = {static_cast<char>(first), static_cast<char>(second)};
   counter.feed(std::string_view(taken, first == EOF ? 0 : second == EOF ? 1 : 2));
-  if (!reader.look_through_rest([&counter](std::string_view piece) { counter.feed(piece); })) {
-    return false;
-  }
+  (void)reader.look_through_rest([&counter](std::string_view piece) { counter.feed(piece); });
   const std::size_t count = counter.count();
   if (count == 0) {
     return false;
   }
   DiagnosticLine line;
-  line << "matinv: " << count << (count == 1 ? " number follows " : " numbers follow ")
-       << (n > 0 ? "A's last element" : "the dimension") << " and " << (count == 1 ? "was" : "were")
-       << " not read; the dimension, " << n << ", may be wrong";
+  name_last_read(
+      line << "matinv: " << count << (count == 1 ? " number follows " : " numbers follow "), n)
+      << " and " << (count == 1 ? "was" : "were") << " not read; the dimension, " << n
+      << ", may be wrong";
+  write_diagnostic(out, err, line.finish());
+  return true;
+}
+
+// From a pipe or a terminal, reading on to count would wait where the
+// closing reads do not, or count what happens to have arrived: so only
+// their two characters tell. A blank that goes on the line, then a digit,
+// is a number on the line of A's last element, which nothing read. Returns
+// whether it said so.
+bool tell_number_left_on_line(int first, int second, int n, std::FILE* out, std::FILE* err) {
+  const bool line_goes_on = first != '\n' && first != '\r' && is_white_space(first);
+  if (!line_goes_on || second < '0' || second > '9') {
+    return false;
+  }
+  DiagnosticLine line;
+  name_last_read(line << "matinv: a number follows ", n)
+      << " on its line and was not read, nor anything after it; the dimension, " << n
+      << ", may be wrong";
   write_diagnostic(out, err, line.finish());
   return true;
 }
@@ -258,7 +282,9 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   ByteReader& reader = input.reader();
   const int first = reader.next();
   const int second = first != EOF ? reader.next() : EOF;
-  if (!problem.found() && tell_numbers_left_over(reader, first, second, n, out, err)) {
+  if (!problem.found() &&
+      (reader.whole_input_at_hand() ? tell_numbers_left_in_file(reader, first, second, n, out, err)
+                                    : tell_number_left_on_line(first, second, n, out, err))) {
     return true;
   }
   reader.give_back_unread();
@@ -278,7 +304,7 @@ bool write_exact_results(std::FILE* out, std::FILE* err, const Matrix& a, int n,
   report.write_inverse(out);
   std::fputs(kCheckBanner, out);
   report.write_check(out);
-  report.tell_if_printed_as_zero(out, err);
+  report.tell_if_layout_hides_inverse(out, err);
   return true;
 }
 

@@ -682,6 +682,12 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
       {"the first of the largest", "2\n4000 0\n0 -4000\n",
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is 0.00025; 'matinv --fractions' prints the inverse exactly\n"},
+      // A digit at most: -0.009 for -1/110 and 0.005 rounded from 0.0045.
+      {"an inverse that three decimals show one digit of", "2\n-110 0\n0 222.22\n",
+       "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
+       "digit at most, which hides most of its digits; the largest is -0.009090909; 'matinv "
+       "--fractions' prints the inverse exactly\n"},
+      {"an inverse with an element of two digits", "2\n-110 0\n0 100\n", ""},
       {"no rows", "0\n", ""},
       // The quick bound, from the right residual alone, exceeds the
       // tolerance; the full proof's figure is the one said.
@@ -732,6 +738,9 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
       // Ties, decided by the exact inverse: 1/2000 is 0.0005, which rounds
       // to even, 0.000; the float above it prints 0.001.
       {"a tie binary cannot hold", "1\n2000\n",
+       "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
+       "digit at most, which hides most of its digits; the largest is 0.0005; 'matinv "
+       "--fractions' prints the inverse exactly\n"
        "matinv: note: inverse[1,1] prints 0.001; the exact inverse of A as typed has 0.000 "
        "(exactly 0.0005, a tie, rounded to even)\n"},
       {"a tie in a larger matrix", "2\n2000 0\n0 1\n",
@@ -765,7 +774,10 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
        "61561141780.985); condition number about 6.1e+10\n"},
       // Where the exact inverse would take too long: the note says which
       // elements stay open, and why.
+      // Nor is it pointed to.
       {"a text too long to take exactly", "1\n2" + std::string(200, '0') + "1e-198\n",
+       "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
+       "digit at most, which hides most of its digits; the largest is 0.0005\n"
        "matinv: note: the digits of inverse[1,1] could not be proved: it is 0.000 or 0.001 to "
        "three decimals, and its exact value is too near 0.0005 to tell which; the exact inverse "
        "was not computed, as A[1,1] has over 200 significant digits\n"},
@@ -998,10 +1010,27 @@ TEST(DialogueTest, SaysHowManyNumbersAFileHoldsBeyondTheMatrix) {
     // Standard output is as without the count.
     EXPECT_EQ(outcome.out, run(c.input).out);
   }
-  // From a pipe, nothing is read past what the dialogue needs.
-  const Outcome piped = run("2\n1 2 3\n4 5 6\n7 8 9\n");
-  EXPECT_EQ(piped.err, "");
-  EXPECT_EQ(piped.status, ExitStatus::kCompleted);
+  // From a pipe, nothing is read past the closing reads' two characters,
+  // so a count would wait, or depend on what has arrived: a blank, then a
+  // digit, on the line of A's last element is said without one.
+  const std::vector<Case> piped_cases = {
+      {"a 3 x 3 after the dimension 2", "2\n1 2 3\n4 5 6\n7 8 9\n",
+       "matinv: a number follows A's last element on its line and was not read, nor anything "
+       "after it; the dimension, 2, may be wrong\n"},
+      {"a tab on the line of the dimension 0", "0\t7\n",
+       "matinv: a number follows the dimension on its line and was not read, nor anything after "
+       "it; the dimension, 0, may be wrong\n"},
+      {"numbers on the next line", "1\n4\n5 6\n", ""},
+      {"a line that ends in CR LF", "1\n4\r\n5\r\n", ""},
+      {"text after the last element", "1\n4 end\n", ""},
+  };
+  for (const Case& c : piped_cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.input);
+    EXPECT_EQ(outcome.err, c.expected_err);
+    EXPECT_EQ(outcome.status,
+              c.expected_err.empty() ? ExitStatus::kCompleted : ExitStatus::kInputProblem);
+  }
   // The rest goes back to the file, after the two characters the closing
   // reads took: what a next reader of it would get.
   StringSource file("1\n4 5\n6\n");

@@ -60,6 +60,7 @@ class ByteReader {
   int read_error() const { return error_; }
   // Returns whether a person types the source's bytes (ByteSource).
   bool typed_at_a_terminal() const { return source_.typed_at_a_terminal(); }
+  bool whole_input_at_hand() const { return source_.whole_input_at_hand(); }
   // Gives the characters read but not taken back to the source; the reader
   // is done then.
   void give_back_unread();

@@ -115,6 +115,15 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "show; the largest is about -0.000333; 'matinv --fractions' prints the inverse exactly\n",
        ExitStatus::kCompleted},
       {"not with --fractions", "1\n3000\n", Style::kFractions, "", ExitStatus::kCompleted},
+      // One digit at most, 0.003 for 1/300 and -0.009 for -1/110, hides most
+      // of them; one element that shows two, 0.010, does not.
+      {"an exact inverse that prints one digit", "2\n300 0\n0 -110\n", Style::kExact,
+       "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
+       "digit at most, which hides most of its digits; the largest is about -0.00909; 'matinv "
+       "--fractions' prints the inverse exactly\n",
+       ExitStatus::kCompleted},
+      {"an element that prints two digits", "2\n300 0\n0 100\n", Style::kExact, "",
+       ExitStatus::kCompleted},
       // The inverse of 1e1048576 lies below double's range: its size is said.
       {"an exact inverse below double's range", "1\n1e1048576\n", Style::kExact,
        "matinv: A[1,1]: 1e1048576 is beyond single precision (largest 3.4e+38) and is stored as "

@@ -168,15 +168,21 @@ void ExactReport::write_inverse(std::FILE* out) {
   });
 }
 
-void ExactReport::tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const {
+void ExactReport::tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err) const {
   if (style_ == DialogueOptions::Inverse::kFractions) {
     return;
   }
   const ExactInverse& inverse = exact_.inverse();
+  PrintedDigits most = PrintedDigits::kNone;
   double largest = 0.0;
   for (int i = 0; i < n_; ++i) {
     for (int j = 0; j < n_; ++j) {
-      if (printed_[i][j].sign() != 0) {
+      const std::int64_t printed = printed_small_[i][j];
+      most = std::max(
+          most, printed_fits_[i][j] && printed >= -9 && printed <= 9
+                    ? printed_digits(static_cast<std::uint64_t>(printed < 0 ? -printed : printed))
+                    : PrintedDigits::kMore);
+      if (most == PrintedDigits::kMore) {
         return;
       }
       BigInteger numerator;
@@ -191,8 +197,8 @@ void ExactReport::tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const 
   char text[32];
   const int length = largest == 0.0 ? std::snprintf(text, sizeof text, "below 1e-323 in magnitude")
                                     : std::snprintf(text, sizeof text, "about %.3g", largest);
-  tell_every_element_prints_as_zero(out, err,
-                                    std::string_view(text, static_cast<std::size_t>(length)));
+  tell_what_three_decimals_hide(out, err, most,
+                                std::string_view(text, static_cast<std::size_t>(length)), true);
 }
 
 bool ExactReport::check_in_128_bits(const std::int64_t (&row)[MAX_DIM], std::int64_t denominator,

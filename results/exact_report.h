@@ -31,9 +31,10 @@ class ExactReport {
   // width of at least 10, then one space.
   void write_inverse(std::FILE* out);
   void write_check(std::FILE* out);
-  // Where every element of the inverse printed shows as 0.000, says so, as
-  // the run without the option does.
-  void tell_if_printed_as_zero(std::FILE* out, std::FILE* err) const;
+  // Where no element of the inverse printed shows more than one digit
+  // (0.000 to 0.009 in magnitude), says so, as the run without the option
+  // does.
+  void tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err) const;
 
  private:
   DialogueOptions::Inverse style_;

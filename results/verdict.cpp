@@ -49,19 +49,28 @@ DiagnosticLine& append_condition(DiagnosticLine& line, const Matrix& a, const Ma
   return line << "condition number about " << text;
 }
 
-// Returns whether "%10.3f" shows `value` as 0.000 or -0.000.
-bool prints_as_zero(float value) {
+// The digits "%10.3f" shows of `value`.
+PrintedDigits digits_shown(float value) {
   char field[kElementFieldMax];
   const std::string_view text(field, format_element(value, field));
-  return text.ends_with(" 0.000 ") || text.ends_with("-0.000 ");
+  // The field ends in the thousandths and a space: " 0.00d " or "-0.00d ".
+  const std::size_t size = text.size();
+  const bool below_a_hundredth = size >= 7 && text.substr(size - 6, 4) == "0.00" &&
+                                 (text[size - 7] == ' ' || text[size - 7] == '-');
+  return below_a_hundredth ? printed_digits(static_cast<std::uint64_t>(text[size - 2] - '0'))
+                           : PrintedDigits::kMore;
 }
 
-// Says so where every element of a nonzero inverse prints as 0.000.
-void tell_if_printed_as_zero(std::FILE* out, std::FILE* err, const Matrix& inverse, int n) {
+// Says what three decimals hide where no element of a nonzero inverse
+// shows more than one digit.
+void tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err, const Matrix& inverse, int n,
+                                  ExactDetour& exact) {
+  PrintedDigits most = PrintedDigits::kNone;
   float largest = 0.0F;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      if (!prints_as_zero(inverse[i][j])) {
+      most = std::max(most, digits_shown(inverse[i][j]));
+      if (most == PrintedDigits::kMore) {
         return;
       }
       largest = std::fabs(inverse[i][j]) > std::fabs(largest) ? inverse[i][j] : largest;
@@ -71,7 +80,9 @@ void tell_if_printed_as_zero(std::FILE* out, std::FILE* err, const Matrix& inver
     return;
   }
   char text[kPlainFloatMax];
-  tell_every_element_prints_as_zero(out, err, std::string_view(text, format_plain(largest, text)));
+  // The exact inverse is sought only here, where the note points to it.
+  tell_what_three_decimals_hide(out, err, most, std::string_view(text, format_plain(largest, text)),
+                                exact.answer().outcome == ExactAnswer::Outcome::kInvertible);
 }
 
 // Finds the inexact element whose deviation moves the inverse most, to
@@ -153,11 +164,18 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
 
 }  // namespace
 
-void tell_every_element_prints_as_zero(std::FILE* out, std::FILE* err, std::string_view largest) {
+void tell_what_three_decimals_hide(std::FILE* out, std::FILE* err, PrintedDigits most,
+                                   std::string_view largest, bool printable_exactly) {
+  if (most == PrintedDigits::kMore) {
+    return;
+  }
   DiagnosticLine line;
-  line << "matinv: note: every element of the inverse prints as 0.000, which three decimals "
-          "cannot show; the largest is "
-       << largest << "; 'matinv --fractions' prints the inverse exactly";
+  line << "matinv: note: every element of the inverse prints as "
+       << (most == PrintedDigits::kNone ? "0.000, which three decimals cannot show"
+                                        : "0.009 or less in magnitude, one digit at most, which "
+                                          "hides most of its digits")
+       << "; the largest is " << largest
+       << (printable_exactly ? "; 'matinv --fractions' prints the inverse exactly" : "");
   write_diagnostic(out, err, line.finish());
 }
 
@@ -347,7 +365,7 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
     return ExitStatus::kSingular;
   }
   if (bound <= kInverseErrorTolerance) {
-    tell_if_printed_as_zero(out, err, inverse, n);
+    tell_if_layout_hides_inverse(out, err, inverse, n, exact);
   } else {
     warn_of_bound(out, err, a, inverse, n, typed, bound, digits);
   }

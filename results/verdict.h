@@ -4,6 +4,7 @@
 
 // The lines that judge A and its results, and the status they give.
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -19,9 +20,24 @@ inline constexpr double kInverseErrorTolerance = 1e-3;
 // The lines on standard error that judge the matrix and its results; each
 // flushes `out` first, so that it stands after what was printed before.
 
-// Says that every element of a nonzero inverse prints as 0.000, `largest`
-// (its text) the largest in magnitude, and how to print it exactly.
-void tell_every_element_prints_as_zero(std::FILE* out, std::FILE* err, std::string_view largest);
+// How many digits the "%10.3f" layout shows of an element: none (0.000),
+// one (0.001 to 0.009 in magnitude), or more.
+enum class PrintedDigits { kNone, kOne, kMore };
+
+// The thousandths printed, `thousandths` in magnitude, as PrintedDigits.
+constexpr PrintedDigits printed_digits(std::uint64_t thousandths) {
+  return thousandths == 0   ? PrintedDigits::kNone
+         : thousandths <= 9 ? PrintedDigits::kOne
+                            : PrintedDigits::kMore;
+}
+
+// Says what three decimals hide where no element of a nonzero inverse
+// shows more than `most` digits: every element prints as 0.000, or as
+// 0.009 or less; `largest` (its text) is the largest in magnitude. Points
+// to the exact print where `printable_exactly`. Says nothing where some
+// element shows more.
+void tell_what_three_decimals_hide(std::FILE* out, std::FILE* err, PrintedDigits most,
+                                   std::string_view largest, bool printable_exactly);
 
 // Names the first element typed beyond single precision's range, which A
 // holds as an infinity, and how many more there are.
