@@ -3,8 +3,10 @@
 
 An example is a command and what it prints, byte for byte:
   - README.md: fenced ```console blocks; each "$ " line is a command;
-  - the manual: the .EX blocks of EXAMPLES, likewise, once roff's escapes
-    are undone;
+  - the manual: the examples of EXAMPLES as man renders the page (groff
+    where man is missing, with man's squeezing of empty lines), where an
+    empty line may be a no-break space, as one squeezed would be lost, and
+    no line shows its trailing spaces;
   - README-windows.txt: indented blocks whose lines start with a cmd or
     PowerShell prompt ("C:\\matinv> ", "PS C:\\matinv> "), run on the file
     whose contents an indented block after "matrix.txt:" shows.
@@ -22,6 +24,7 @@ import os
 import pty
 import re
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -38,17 +41,42 @@ def markdown_examples(text):
     return [[line[len(indent):] for line in block.splitlines()] for indent, block in blocks]
 
 
-def roff_to_text(line):
-    line = re.sub(r"\\f[BIRP]", "", line)
-    for escape, plain in (("\\-", "-"), ("\\(aq", "'"), ("\\(mu", "\u00d7"), ("\\&", "")):
-        line = line.replace(escape, plain)
-    return line.replace("\\e", "\\")
+def render_manual(path):
+    """The page as man shows it in a UTF-8 locale, formatting undone."""
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="200")
+    env.pop("MAN_KEEP_FORMATTING", None)
+    if shutil.which("man"):
+        command = ["man", "-l", path]
+    elif shutil.which("groff"):
+        command = ["groff", "-man", "-Tutf8", "-rLL=200n", "-P-cbou", path]
+    else:
+        raise SystemExit("matinv.1: neither man nor groff is here to render the page")
+    done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          check=True, timeout=TIMEOUT)
+    text = done.stdout.decode("utf-8")
+    text = re.sub(r"\x1b\[[0-9;]*m", "", re.sub(r".\x08", "", text))
+    # man squeezes runs of empty lines into one; groff alone does not.
+    return re.sub(r"\n\n\n+", "\n\n", text)
 
 
 def manual_examples(text):
-    section = text.split(".SH EXAMPLES", 1)[1].split("\n.SH ", 1)[0]
-    blocks = re.findall(r"^\.EX\n(.*?)^\.EE$", section, re.S | re.M)
-    return [[roff_to_text(line) for line in block.splitlines()] for block in blocks]
+    """The indented blocks of EXAMPLES that hold a command."""
+    section = re.split(r"^EXAMPLES\n", text, flags=re.M)[1]
+    section = re.split(r"^\S", section, flags=re.M)[0]
+    lines = section.replace("\u00a0", "").splitlines()
+    indent = min(len(line) - len(line.lstrip()) for line in lines if line.lstrip().startswith("$ "))
+    blocks = []
+    block = []
+    for line in lines + ["<end>"]:
+        if line.startswith(" " * indent) or (line == "" and block):
+            block.append(line[indent:])
+            continue
+        while block and block[-1] == "":
+            block.pop()
+        if block:
+            blocks.append(block)
+        block = []
+    return blocks
 
 
 def windows_examples(text):
@@ -139,7 +167,7 @@ def run_at_terminal(program, expected_lines):
     return shown, os.waitstatus_to_exitcode(status)
 
 
-def check(program, where, block, files):
+def check(program, where, block, files, trailing_blanks_shown=True):
     failures = 0
     status = 0
     with tempfile.TemporaryDirectory() as folder:
@@ -156,6 +184,8 @@ def check(program, where, block, files):
                 printed, status = run_in_shell(os.path.dirname(program), command, folder)
             if printed and not printed.endswith("\n"):
                 printed += "\n"  # the next prompt starts a line of its own
+            if not trailing_blanks_shown:
+                printed = re.sub(r" +\n", "\n", printed)
             if printed != expected:
                 failures += 1
                 print(f"{where}: $ {command}\n--- shown\n{expected}--- printed\n{printed}---")
@@ -174,7 +204,7 @@ def main():
         if name.endswith(".md"):
             blocks = markdown_examples(text)
         elif name.endswith(".1"):
-            blocks = manual_examples(text)
+            blocks = manual_examples(render_manual(document))
         else:
             blocks, files = windows_examples(text)
         if not blocks:
@@ -182,7 +212,7 @@ def main():
             failures += 1
         for block in blocks:
             examples += sum(line.startswith("$ ") for line in block)
-            failures += check(program, name, block, files)
+            failures += check(program, name, block, files, not name.endswith(".1"))
     print(f"{examples} commands run, {failures} differ")
     return 1 if failures else 0
 
