@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "diagnostic_line.h"
@@ -25,30 +26,21 @@ class FractionText {
   FractionText& operator=(const FractionText&) = delete;
   ~FractionText() { std::free(text_); }
 
-  // Sets the text of numerator / denominator (denominator > 0).
-  void set(BigInteger numerator, BigInteger denominator) {
-    // 0 and 1, as the check mostly holds, need no gcd of long numbers.
-    if (numerator.sign() == 0 || numerator == denominator) {
-      denominator.set(1);
-      numerator.set(numerator.sign());
-    } else {
-      const BigInteger divisor = BigInteger::gcd(numerator, denominator);
-      numerator.divide_exactly(divisor);
-      denominator.divide_exactly(divisor);
-    }
-    const bool whole = denominator == BigInteger(1);
+  // Sets the text of `numerator` over the denominator whose text is
+  // `denominator`, "" where it is 1.
+  void set(const BigInteger& numerator, std::string_view denominator) {
     const DecimalText top(numerator);
-    const std::size_t bottom_room = whole ? 0 : denominator.decimal_length_bound() + 1;
+    const std::size_t bottom_room = denominator.empty() ? 0 : denominator.size() + 1;
     text_ = static_cast<char*>(std::malloc(top.view().size() + bottom_room + 1));
     if (text_ == nullptr) {
       std::abort();  // out of memory, as the big integers themselves would end
     }
-    length_ =
-        static_cast<std::size_t>(std::copy(top.view().begin(), top.view().end(), text_) - text_);
-    if (!whole) {
-      text_[length_++] = '/';
-      length_ += denominator.write_decimal(text_ + length_);
+    char* end = std::copy(top.view().begin(), top.view().end(), text_);
+    if (!denominator.empty()) {
+      *end++ = '/';
+      end = std::copy(denominator.begin(), denominator.end(), end);
     }
+    length_ = static_cast<std::size_t>(end - text_);
   }
 
   std::size_t length() const { return length_; }
@@ -66,18 +58,96 @@ class FractionText {
   std::size_t length_ = 0;
 };
 
+// Brings p / q to lowest terms by their gcd.
+void reduce(BigInteger& p, BigInteger& q) {
+  const BigInteger divisor = BigInteger::gcd(p, q);
+  p.divide_exactly(divisor);
+  q.divide_exactly(divisor);
+}
+
+// Brings the fractions p[i] / q[i] of a column to lowest terms (each
+// q[i] > 0). 0 and q / q, as the check mostly holds, need no gcd. Those
+// whose denominator is the column's first long one, q, as the inverse's
+// all are, share one long gcd: gcd(p[i], q) divides
+// G = gcd(q, prod p[i] mod q), so each needs a gcd with G alone, short
+// where G is, and none where G is 1, as it mostly is. Returns the row
+// whose denominator the others shared, or -1.
+int reduce_column(BigInteger (&p)[MAX_DIM], BigInteger (&q)[MAX_DIM], int n) {
+  const BigInteger one(1);
+  int first = -1;
+  bool shares[MAX_DIM] = {};
+  BigInteger product(1);
+  BigInteger reduced;
+  for (int i = 0; i < n; ++i) {
+    if (p[i].sign() == 0 || p[i] == q[i]) {
+      p[i].set(p[i].sign());
+      q[i].set(1);
+    } else if (first < 0 || q[i] == q[first]) {
+      first = first < 0 ? i : first;
+      shares[i] = true;
+      product *= p[i];
+      BigInteger::remainder(product, q[first], reduced);
+      std::swap(product, reduced);
+    } else {
+      reduce(p[i], q[i]);
+    }
+  }
+  if (first < 0) {
+    return -1;
+  }
+  BigInteger common = BigInteger::gcd(q[first], product);
+  if (common == one) {
+    return first;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (shares[i]) {
+      const BigInteger divisor = BigInteger::gcd(p[i], common);
+      if (!(divisor == one)) {
+        p[i].divide_exactly(divisor);
+        q[i].divide_exactly(divisor);
+      }
+    }
+  }
+  return first;
+}
+
+// The fractions `element` gives (numerator, denominator), row by row,
+// kept until each column is brought to lowest terms.
+struct FractionColumns {
+  BigInteger numerators[MAX_DIM][MAX_DIM];  // [column][row]
+  BigInteger denominators[MAX_DIM][MAX_DIM];
+};
+
 // Writes the n x n fractions that `element` gives (numerator, denominator),
-// right-aligned to their common width, at least kFieldWidth.
+// in lowest terms, right-aligned to their common width, at least
+// kFieldWidth.
 template <typename Element>
 void write_fractions(std::FILE* out, int n, Element element) {
-  FractionText texts[MAX_DIM][MAX_DIM];
-  std::size_t width = kFieldWidth;
+  // On the heap: two big integers an element.
+  const std::unique_ptr<FractionColumns> columns(new FractionColumns);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      BigInteger numerator;
-      BigInteger denominator;
-      element(i, j, numerator, denominator);
-      texts[i][j].set(std::move(numerator), std::move(denominator));
+      element(i, j, columns->numerators[j][i], columns->denominators[j][i]);
+    }
+  }
+  FractionText texts[MAX_DIM][MAX_DIM];
+  std::size_t width = kFieldWidth;
+  const BigInteger one(1);
+  for (int j = 0; j < n; ++j) {
+    BigInteger(&p)[MAX_DIM] = columns->numerators[j];
+    BigInteger(&q)[MAX_DIM] = columns->denominators[j];
+    const int shared = reduce_column(p, q, n);
+    // The shared denominator's text, written once for the column.
+    const std::unique_ptr<DecimalText> shared_text(
+        shared < 0 || q[shared] == one ? nullptr : new DecimalText(q[shared]));
+    for (int i = 0; i < n; ++i) {
+      if (q[i] == one) {
+        texts[i][j].set(p[i], "");
+      } else if (shared_text != nullptr && q[i] == q[shared]) {
+        texts[i][j].set(p[i], shared_text->view());
+      } else {
+        texts[i][j].set(p[i], DecimalText(q[i]).view());
+      }
       width = texts[i][j].length() > width ? texts[i][j].length() : width;
     }
   }
@@ -90,16 +160,13 @@ void write_fractions(std::FILE* out, int n, Element element) {
   }
 }
 
-// Writes the n x n elements that `element` gives in thousandths (setting
-// whether the value before rounding is negative), each as "%10.3f " shows
-// it.
+// Writes the n x n elements that `element` gives in thousandths, as a
+// ThousandthsWriter, each as "%10.3f " shows it.
 template <typename Element>
 void write_thousandths(std::FILE* out, int n, Element element) {
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
-      bool negative = false;
-      const BigInteger thousandths = element(i, j, negative);
-      ThousandthsWriter(thousandths, negative).write_field(out, kFieldWidth);
+      element(i, j).write_field(out, kFieldWidth);
       std::fputc(' ', out);
     }
     std::fputc('\n', out);
@@ -158,13 +225,14 @@ void ExactReport::write_inverse(std::FILE* out) {
   }
   BigInteger numerator;
   BigInteger remainder;
-  write_thousandths(out, n_, [&](int i, int j, bool& negative) {
+  write_thousandths(out, n_, [&](int i, int j) {
     numerator.set(0);
     numerator.add_product(inverse.adjugate(i, j), factors[j]);
-    negative = numerator.sign() < 0;
+    const bool negative = numerator.sign() < 0;
     round_quotient(numerator, denominators[j], printed_[i][j], remainder);
     printed_fits_[i][j] = printed_[i][j].fits(printed_small_[i][j]);
-    return printed_[i][j];
+    return printed_fits_[i][j] ? ThousandthsWriter(printed_small_[i][j], negative)
+                               : ThousandthsWriter(printed_[i][j], negative);
   });
 }
 
@@ -267,7 +335,7 @@ void ExactReport::write_check(std::FILE* out) {
   std::int64_t small_denominator = 0;
   bool row_fits = false;
   int small_index = -1;
-  write_thousandths(out, n_, [&](int i, int j, bool& negative) {
+  write_thousandths(out, n_, [&](int i, int j) {
     // 1000 (A Y)_ij = sum_k A_ik printed_kj, Y the inverse as printed.
     load_row(i);
     if (small_index != i) {
@@ -278,14 +346,14 @@ void ExactReport::write_check(std::FILE* out) {
       }
     }
     std::int64_t rounded = 0;
+    bool negative = false;
     if (row_fits && check_in_128_bits(small_row, small_denominator, j, rounded, negative)) {
-      return BigInteger(rounded);
+      return ThousandthsWriter(rounded, negative);
     }
     BigInteger sum(0);
     for (int k = 0; k < n_; ++k) {
       sum.add_product(row[k], printed_[k][j]);
     }
-    negative = sum.sign() < 0;
-    return round_quotient(sum, row_denominator);
+    return ThousandthsWriter(round_quotient(sum, row_denominator), sum.sign() < 0);
   });
 }

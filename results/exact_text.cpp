@@ -1,22 +1,50 @@
 // Decimal texts of big integers, and their three-decimal fields.
 #include "exact_text.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 #include "thousandths.h"
 
-DecimalText::DecimalText(const BigInteger& value)
-    : text_(static_cast<char*>(std::malloc(value.decimal_length_bound() + 1))) {
+DecimalText::DecimalText(std::int64_t value)
+    : text_(small_),
+      length_(static_cast<std::size_t>(std::to_chars(small_, small_ + sizeof small_, value).ptr -
+                                       small_)) {}
+
+DecimalText::DecimalText(const BigInteger& value) : text_(small_) {
+  // Most texts, such as the thousandths printed, fit in 64 bits: written
+  // in place, without the library's conversion or a block of their own.
+  std::int64_t small_value = 0;
+  if (value.fits(small_value)) {
+    length_ = static_cast<std::size_t>(
+        std::to_chars(small_, small_ + sizeof small_, small_value).ptr - small_);
+    return;
+  }
+  text_ = static_cast<char*>(std::malloc(value.decimal_length_bound() + 1));
   if (text_ == nullptr) {
     std::abort();  // out of memory, as the big integers themselves would end
   }
   length_ = value.write_decimal(text_);
 }
 
-DecimalText::~DecimalText() { std::free(text_); }
+DecimalText::~DecimalText() {
+  if (text_ != small_) {
+    std::free(text_);
+  }
+}
 
 ThousandthsWriter::ThousandthsWriter(const BigInteger& thousandths, bool negative)
     : digits_(thousandths) {
+  take_sign(negative);
+}
+
+ThousandthsWriter::ThousandthsWriter(std::int64_t thousandths, bool negative)
+    : digits_(thousandths) {
+  take_sign(negative);
+}
+
+void ThousandthsWriter::take_sign(bool negative) {
   const std::string_view text = digits_.view();
   negative_ = negative || text.starts_with('-');
   magnitude_ = text.substr(text.starts_with('-') ? 1 : 0);

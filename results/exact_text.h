@@ -14,6 +14,7 @@
 class DecimalText {
  public:
   explicit DecimalText(const BigInteger& value);
+  explicit DecimalText(std::int64_t value);
   DecimalText(const DecimalText&) = delete;
   DecimalText& operator=(const DecimalText&) = delete;
   ~DecimalText();
@@ -21,6 +22,7 @@ class DecimalText {
   std::string_view view() const { return {text_, length_}; }
 
  private:
+  char small_[20];  // any 64-bit value's text, sign included
   char* text_;
   std::size_t length_ = 0;
 };
@@ -31,6 +33,7 @@ class DecimalText {
 class ThousandthsWriter {
  public:
   ThousandthsWriter(const BigInteger& thousandths, bool negative);
+  ThousandthsWriter(std::int64_t thousandths, bool negative);
 
   std::size_t length() const;
   // Writes the text into `out`, which has room for length() characters.
@@ -39,6 +42,9 @@ class ThousandthsWriter {
   void write_field(std::FILE* out, std::size_t width) const;
 
  private:
+  // Sets the sign and the magnitude's digits from the text written.
+  void take_sign(bool negative);
+
   DecimalText digits_;
   std::string_view magnitude_;
   bool negative_;
