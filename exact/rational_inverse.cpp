@@ -354,15 +354,16 @@ double ExactInverse::estimated_instructions(int n, std::uint64_t primes, bool fr
   // As measured (callgrind, whole runs of 20 x 20 with 4 to 325 primes):
   // reading and writing, about 7500 a value; the residues and an
   // elimination of n^3 steps a prime, about 32 a step; reconstruction,
-  // about 1.75 p a value a prime. Fractions add a gcd and two decimal
-  // texts a value, about 3500 + 32.5 b + 0.008 b^2 for numbers of b bits.
+  // about 1.75 p a value a prime. Fractions add a product and a remainder
+  // for their column's shared gcd, a decimal text and a check term a
+  // value, about 7000 + 13 b + 0.0045 b^2 for numbers of b bits.
   const auto p = static_cast<double>(primes);
   const double size = static_cast<double>(n);
   const double values = size * size + 1;
   double instructions = 7500 * size * size + 32 * p * size * size * size + 1.75 * p * p * values;
   if (fractions) {
     const double bits = 31 * p;
-    instructions += values * (3500 + 32.5 * bits + 0.008 * bits * bits);
+    instructions += values * (7000 + 13 * bits + 0.0045 * bits * bits);
   }
   return instructions;
 }

@@ -354,14 +354,14 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
 }
 
 TEST(ExactInverseTest, CountsWhatFractionsCostInTheBudget) {
-  // A 20 x 20 of 100-digit decimals is computed for three decimals; as
-  // fractions, whose long texts and greatest common divisors the budget
-  // counts too, it would pass it.
+  // A 20 x 20 of 150-digit decimals is computed for three decimals; as
+  // fractions, whose long texts and shared gcds the budget counts too, it
+  // would pass it.
   std::mt19937 generator(17);
   std::vector<std::string> texts;
   for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
     std::string text = "0.";
-    for (int d = 0; d < 100; ++d) {
+    for (int d = 0; d < 150; ++d) {
       text += static_cast<char>('1' + generator() % 9);
     }
     texts.push_back(text);
