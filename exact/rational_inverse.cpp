@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "modular_arithmetic.h"
 #include "prime_table.h"
@@ -317,6 +318,8 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
     // r_i = 2^-row_two 5^-row_five.
     BigInteger& up = scale_numerator_[i];
     BigInteger& down = scale_denominator_[i];
+    scale_twos_[i] = row_twos[i];
+    scale_fives_[i] = row_fives[i];
     scale_up_[i] = row_twos[i] < 0 || row_fives[i] < 0;
     scale_down_[i] = row_twos[i] > 0 || row_fives[i] > 0;
     up.set(1);
@@ -538,6 +541,87 @@ void ExactInverse::column(int j, BigInteger& factor, BigInteger& denominator) co
 void ExactInverse::element(int i, int j, BigInteger& numerator, BigInteger& denominator) const {
   column(j, numerator, denominator);
   numerator *= adjugate_[i][j];
+}
+
+namespace {
+
+// Cancels what p and q share of `prime` (2 or 5), up to `most` of it from
+// `reduced`, the side that gains prime^most; returns what is left of most
+// to multiply by.
+std::uint64_t cancel_prime(BigInteger& reduced, std::uint32_t prime, std::uint64_t most) {
+  std::uint64_t cancelled = 0;
+  while (cancelled < most && reduced.residue(prime) == 0) {
+    reduced.divide_exactly(std::uint64_t{prime});
+    ++cancelled;
+  }
+  return most - cancelled;
+}
+
+// Brings p / q, in lowest terms, times 2^-twos 5^-fives to lowest terms:
+// the factor's powers cancel only against the other side's.
+void scale_lowest(BigInteger& p, BigInteger& q, std::int64_t twos, std::int64_t fives) {
+  const auto magnitude = [](std::int64_t power) {
+    return static_cast<std::uint64_t>(power < 0 ? -power : power);
+  };
+  // A negative power multiplies p, and cancels against q; a positive one
+  // multiplies q, and cancels against p.
+  BigInteger& two_gains = twos < 0 ? p : q;
+  const std::uint64_t two_left = cancel_prime(twos < 0 ? q : p, 2, magnitude(twos));
+  two_gains.multiply_by_power_of_two(two_left);
+  BigInteger& five_gains = fives < 0 ? p : q;
+  const std::uint64_t five_left = cancel_prime(fives < 0 ? q : p, 5, magnitude(fives));
+  five_gains.multiply_by_power_of_five(five_left);
+}
+
+}  // namespace
+
+void ExactInverse::lowest_terms(BigInteger (&numerators)[MAX_DIM][MAX_DIM],
+                                BigInteger (&denominators)[MAX_DIM][MAX_DIM]) const {
+  // adj_ij / |det| first, all sharing one long gcd: gcd(adj_ij, |det|)
+  // divides G = gcd(|det|, prod adj_ij mod |det|), so each needs a gcd
+  // with G alone, which is short where G is, and none where G is 1.
+  BigInteger det = determinant_;
+  if (det.sign() < 0) {
+    det.negate();
+  }
+  BigInteger product(1);
+  BigInteger reduced;
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      if (adjugate_[i][j].sign() != 0) {
+        product *= adjugate_[i][j];
+        BigInteger::remainder(product, det, reduced);
+        std::swap(product, reduced);
+      }
+    }
+  }
+  const BigInteger one(1);
+  const BigInteger common = BigInteger::gcd(det, product);
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      BigInteger& p = numerators[i][j];
+      BigInteger& q = denominators[i][j];
+      if (adjugate_[i][j].sign() == 0) {
+        p.set(0);
+        q.set(1);
+        continue;
+      }
+      p = adjugate_[i][j];
+      q = det;
+      if (determinant_.sign() < 0) {
+        p.negate();
+      }
+      if (!(common == one)) {
+        // adj_ij modulo G first: not every library's gcd shortens the longer.
+        BigInteger::remainder(adjugate_[i][j], common, reduced);
+        const BigInteger divisor = BigInteger::gcd(common, reduced);
+        p.divide_exactly(divisor);
+        q.divide_exactly(divisor);
+      }
+      // Column j's scale r_j, a power of 2 and 5: p and q share no more.
+      scale_lowest(p, q, scale_twos_[j], scale_fives_[j]);
+    }
+  }
 }
 
 void exact_row(const ExactNumber* numbers, int n, BigInteger* numerators, BigInteger& denominator) {

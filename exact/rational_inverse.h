@@ -65,6 +65,10 @@ class ExactInverse {
   // column j's `factor` and `denominator` > 0.
   void column(int j, BigInteger& factor, BigInteger& denominator) const;
   const BigInteger& adjugate(int i, int j) const { return adjugate_[i][j]; }
+  // Every element as numerator / denominator in lowest terms,
+  // denominator > 0; after kInvertible.
+  void lowest_terms(BigInteger (&numerators)[MAX_DIM][MAX_DIM],
+                    BigInteger (&denominators)[MAX_DIM][MAX_DIM]) const;
 
  private:
   bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element);
@@ -84,6 +88,9 @@ class ExactInverse {
   // r_j as a fraction: 2^max(a,0) 5^max(b,0) over 2^max(-a,0) 5^max(-b,0).
   BigInteger scale_numerator_[MAX_DIM];
   BigInteger scale_denominator_[MAX_DIM];
+  // Its powers, a and b above negated: r_j = 2^-twos 5^-fives.
+  std::int64_t scale_twos_[MAX_DIM] = {};
+  std::int64_t scale_fives_[MAX_DIM] = {};
   // Whether each is other than 1, so that multiplying by it counts.
   bool scale_up_[MAX_DIM] = {};
   bool scale_down_[MAX_DIM] = {};

@@ -172,6 +172,23 @@ void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
           << i << "," << j;
     }
   }
+  // In lowest terms, each is the oracle's, which keeps its own so.
+  struct Terms {
+    BigInteger numerators[MAX_DIM][MAX_DIM];
+    BigInteger denominators[MAX_DIM][MAX_DIM];
+  };
+  const auto terms = std::make_unique<Terms>();
+  solver->inverse.lowest_terms(terms->numerators, terms->denominators);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
+          << i << "," << j;
+      EXPECT_EQ(decimal(terms->denominators[i][j]),
+                boost::multiprecision::denominator(value).str())
+          << i << "," << j;
+    }
+  }
 }
 
 // The n x n block diagonal of [[a, b], [b, -a]] (n even).
@@ -232,6 +249,11 @@ TEST(ExactInverseTest, AgreesWithTheRationalOracle) {
       {"the same, negative", {"-1", "-3.00000000000000000000001", "-0.1", "-1"}, 2},
       {"small integers, whose least scale is 1", {"6", "-9", "4", "8"}, 2},
       {"rows with common powers", {"4e7", "8e7", "0.003", "0.0005"}, 2},
+      // Scales whose twos and fives cancel against the adjugate's, and an
+      // adjugate that shares a factor with the determinant in one element.
+      {"scales that cancel", {"0.5", "1.25", "0.2", "8"}, 2},
+      {"fives both ways", {"0.04", "3", "7e3", "-0.5"}, 2},
+      {"a shared factor in one element", {"2", "0", "3", "6", "1", "0", "0", "0", "5"}, 3},
       {"beyond single precision", {"58e-38", "1e-300", "8", "47"}, 2},
       {"1e39 2e39 / 2e39 4.1e39", {"1e39", "2e39", "2e39", "4.1e39"}, 2},
       {"singular, small", {"1e-32", "3e-33", "1e-31", "3e-32"}, 2},
@@ -322,6 +344,23 @@ TEST(ExactInverseTest, TakesFloatsExactly) {
       solver->inverse.element(i, j, numerator, denominator);
       ASSERT_EQ(rational_of(numerator, denominator),
                 expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)])
+          << i << "," << j;
+    }
+  }
+  // In lowest terms, each is the oracle's, which keeps its own so.
+  struct Terms {
+    BigInteger numerators[MAX_DIM][MAX_DIM];
+    BigInteger denominators[MAX_DIM][MAX_DIM];
+  };
+  const auto terms = std::make_unique<Terms>();
+  solver->inverse.lowest_terms(terms->numerators, terms->denominators);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
+          << i << "," << j;
+      EXPECT_EQ(decimal(terms->denominators[i][j]),
+                boost::multiprecision::denominator(value).str())
           << i << "," << j;
     }
   }

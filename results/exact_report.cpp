@@ -58,96 +58,37 @@ class FractionText {
   std::size_t length_ = 0;
 };
 
-// Brings p / q to lowest terms by their gcd.
+// Brings p / q (q > 0) to lowest terms: 0 and q / q, as the check mostly
+// holds, without a gcd of long numbers.
 void reduce(BigInteger& p, BigInteger& q) {
+  if (p.sign() == 0 || p == q) {
+    p.set(p.sign());
+    q.set(1);
+    return;
+  }
   const BigInteger divisor = BigInteger::gcd(p, q);
   p.divide_exactly(divisor);
   q.divide_exactly(divisor);
 }
 
-// Brings the fractions p[i] / q[i] of a column to lowest terms (each
-// q[i] > 0). 0 and q / q, as the check mostly holds, need no gcd. Those
-// whose denominator is the column's first long one, q, as the inverse's
-// all are, share one long gcd: gcd(p[i], q) divides
-// G = gcd(q, prod p[i] mod q), so each needs a gcd with G alone, short
-// where G is, and none where G is 1, as it mostly is. Returns the row
-// whose denominator the others shared, or -1.
-int reduce_column(BigInteger (&p)[MAX_DIM], BigInteger (&q)[MAX_DIM], int n) {
-  const BigInteger one(1);
-  int first = -1;
-  bool shares[MAX_DIM] = {};
-  BigInteger product(1);
-  BigInteger reduced;
-  for (int i = 0; i < n; ++i) {
-    if (p[i].sign() == 0 || p[i] == q[i]) {
-      p[i].set(p[i].sign());
-      q[i].set(1);
-    } else if (first < 0 || q[i] == q[first]) {
-      first = first < 0 ? i : first;
-      shares[i] = true;
-      product *= p[i];
-      BigInteger::remainder(product, q[first], reduced);
-      std::swap(product, reduced);
-    } else {
-      reduce(p[i], q[i]);
-    }
-  }
-  if (first < 0) {
-    return -1;
-  }
-  BigInteger common = BigInteger::gcd(q[first], product);
-  if (common == one) {
-    return first;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (shares[i]) {
-      const BigInteger divisor = BigInteger::gcd(p[i], common);
-      if (!(divisor == one)) {
-        p[i].divide_exactly(divisor);
-        q[i].divide_exactly(divisor);
-      }
-    }
-  }
-  return first;
-}
-
-// The fractions `element` gives (numerator, denominator), row by row,
-// kept until each column is brought to lowest terms.
-struct FractionColumns {
-  BigInteger numerators[MAX_DIM][MAX_DIM];  // [column][row]
-  BigInteger denominators[MAX_DIM][MAX_DIM];
-};
-
-// Writes the n x n fractions that `element` gives (numerator, denominator),
-// in lowest terms, right-aligned to their common width, at least
-// kFieldWidth.
-template <typename Element>
-void write_fractions(std::FILE* out, int n, Element element) {
-  // On the heap: two big integers an element.
-  const std::unique_ptr<FractionColumns> columns(new FractionColumns);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      element(i, j, columns->numerators[j][i], columns->denominators[j][i]);
-    }
-  }
+// Writes n x n fractions in lowest terms, right-aligned to their common
+// width, at least kFieldWidth. A column's denominators are mostly one: its
+// text is written once.
+template <typename Fractions>
+void write_fractions(std::FILE* out, int n, const Fractions& fractions) {
   FractionText texts[MAX_DIM][MAX_DIM];
   std::size_t width = kFieldWidth;
   const BigInteger one(1);
   for (int j = 0; j < n; ++j) {
-    BigInteger(&p)[MAX_DIM] = columns->numerators[j];
-    BigInteger(&q)[MAX_DIM] = columns->denominators[j];
-    const int shared = reduce_column(p, q, n);
-    // The shared denominator's text, written once for the column.
-    const std::unique_ptr<DecimalText> shared_text(
-        shared < 0 || q[shared] == one ? nullptr : new DecimalText(q[shared]));
+    std::unique_ptr<DecimalText> last_text;
+    const BigInteger* last = nullptr;
     for (int i = 0; i < n; ++i) {
-      if (q[i] == one) {
-        texts[i][j].set(p[i], "");
-      } else if (shared_text != nullptr && q[i] == q[shared]) {
-        texts[i][j].set(p[i], shared_text->view());
-      } else {
-        texts[i][j].set(p[i], DecimalText(q[i]).view());
+      const BigInteger& q = fractions.denominators[i][j];
+      if (!(q == one) && (last == nullptr || !(q == *last))) {
+        last_text = std::make_unique<DecimalText>(q);
+        last = &q;
       }
+      texts[i][j].set(fractions.numerators[i][j], q == one ? "" : last_text->view());
       width = texts[i][j].length() > width ? texts[i][j].length() : width;
     }
   }
@@ -174,6 +115,24 @@ void write_thousandths(std::FILE* out, int n, Element element) {
 }
 
 }  // namespace
+
+// Two big integers an element, on the heap.
+struct ExactReport::Fractions {
+  BigInteger numerators[MAX_DIM][MAX_DIM];
+  BigInteger denominators[MAX_DIM][MAX_DIM];
+};
+
+ExactReport::ExactReport(DialogueOptions::Inverse style, ExactDetour& exact, int n)
+    : style_(style), exact_(exact), n_(n) {}
+
+ExactReport::~ExactReport() = default;
+
+ExactReport::Fractions& ExactReport::fractions() {
+  if (fractions_ == nullptr) {
+    fractions_.reset(new Fractions);
+  }
+  return *fractions_;
+}
 
 bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
                         ExactDetour& exact) {
@@ -209,10 +168,9 @@ bool ExactReport::solve(std::FILE* out, std::FILE* err, const Matrix& a, int n,
 void ExactReport::write_inverse(std::FILE* out) {
   const ExactInverse& inverse = exact_.inverse();
   if (style_ == DialogueOptions::Inverse::kFractions) {
-    write_fractions(out, n_,
-                    [&inverse](int i, int j, BigInteger& numerator, BigInteger& denominator) {
-                      inverse.element(i, j, numerator, denominator);
-                    });
+    Fractions& fractions = this->fractions();
+    inverse.lowest_terms(fractions.numerators, fractions.denominators);
+    write_fractions(out, n_, fractions);
     return;
   }
   // Each column's factor, times 1000, and denominator, once; room for
@@ -319,15 +277,22 @@ void ExactReport::write_check(std::FILE* out) {
         inverse.element(k, j, numerators[k][j], denominators[j]);
       }
     }
-    write_fractions(out, n_, [&](int i, int j, BigInteger& numerator, BigInteger& denominator) {
+    Fractions& check = fractions();
+    for (int i = 0; i < n_; ++i) {
       load_row(i);
-      numerator.set(0);
-      for (int k = 0; k < n_; ++k) {
-        numerator.add_product(row[k], numerators[k][j]);
+      for (int j = 0; j < n_; ++j) {
+        BigInteger& numerator = check.numerators[i][j];
+        BigInteger& denominator = check.denominators[i][j];
+        numerator.set(0);
+        for (int k = 0; k < n_; ++k) {
+          numerator.add_product(row[k], numerators[k][j]);
+        }
+        denominator = denominators[j];
+        denominator *= row_denominator;
+        reduce(numerator, denominator);
       }
-      denominator = denominators[j];
-      denominator *= row_denominator;
-    });
+    }
+    write_fractions(out, n_, check);
     return;
   }
   // The row's terms in 64 bits, where they fit, which most do.

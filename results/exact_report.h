@@ -3,6 +3,7 @@
 #define MATINV_RESULTS_EXACT_REPORT_H
 
 #include <cstdio>
+#include <memory>
 
 #include "big_integer.h"
 #include "dialogue_options.h"
@@ -16,8 +17,10 @@
 // exactly.
 class ExactReport {
  public:
-  ExactReport(DialogueOptions::Inverse style, ExactDetour& exact, int n)
-      : style_(style), exact_(exact), n_(n) {}
+  ExactReport(DialogueOptions::Inverse style, ExactDetour& exact, int n);
+  ExactReport(const ExactReport&) = delete;
+  ExactReport& operator=(const ExactReport&) = delete;
+  ~ExactReport();
 
   // Whether A as typed has an exact inverse to print. Where there is none,
   // other than for a singular A, which the dialogue says as it does
@@ -37,6 +40,12 @@ class ExactReport {
   void tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err) const;
 
  private:
+  // An n x n matrix of fractions.
+  struct Fractions;
+  // Fractions for the inverse, then the check, made once: their big
+  // integers' pages are the cost.
+  Fractions& fractions();
+
   DialogueOptions::Inverse style_;
   ExactDetour& exact_;
   int n_;
@@ -51,6 +60,7 @@ class ExactReport {
   BigInteger printed_[MAX_DIM][MAX_DIM];
   std::int64_t printed_small_[MAX_DIM][MAX_DIM] = {};
   bool printed_fits_[MAX_DIM][MAX_DIM] = {};
+  std::unique_ptr<Fractions> fractions_;
 };
 
 #endif  // MATINV_RESULTS_EXACT_REPORT_H
