@@ -77,8 +77,8 @@ Run run(ByteSource& in) {
 }
 
 // Whether a line of `diagnostics` describes a reply that was not cleanly a
-// number; a line about a value beyond single precision names an element
-// too, but describes no such problem.
+// number, or numbers left after the matrix; a line about a value beyond
+// single precision names an element too, but describes no such problem.
 bool tells_of_an_input_problem(std::string_view diagnostics) {
   while (!diagnostics.empty()) {
     const std::size_t end = std::min(diagnostics.find('\n'), diagnostics.size());
@@ -91,6 +91,10 @@ bool tells_of_an_input_problem(std::string_view diagnostics) {
                                line.substr(bracket + 1).starts_with(":");
     if ((names_a_reply || line.starts_with("matinv: the dimension")) &&
         line.find(" is beyond single precision (") == std::string_view::npos) {
+      return true;
+    }
+    // Numbers after A's last element: the dimension may be wrong.
+    if (line.starts_with("matinv: ") && line.ends_with(", may be wrong")) {
       return true;
     }
     diagnostics.remove_prefix(std::min(end + 1, diagnostics.size()));
