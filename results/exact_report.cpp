@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "diagnostic_line.h"
@@ -80,12 +81,12 @@ void write_fractions(std::FILE* out, int n, const Fractions& fractions) {
   std::size_t width = kFieldWidth;
   const BigInteger one(1);
   for (int j = 0; j < n; ++j) {
-    std::unique_ptr<DecimalText> last_text;
+    std::optional<DecimalText> last_text;
     const BigInteger* last = nullptr;
     for (int i = 0; i < n; ++i) {
       const BigInteger& q = fractions.denominators[i][j];
       if (!(q == one) && (last == nullptr || !(q == *last))) {
-        last_text = std::make_unique<DecimalText>(q);
+        last_text.emplace(q);
         last = &q;
       }
       texts[i][j].set(fractions.numerators[i][j], q == one ? "" : last_text->view());
@@ -125,11 +126,21 @@ struct ExactReport::Fractions {
 ExactReport::ExactReport(DialogueOptions::Inverse style, ExactDetour& exact, int n)
     : style_(style), exact_(exact), n_(n) {}
 
-ExactReport::~ExactReport() = default;
+ExactReport::~ExactReport() {
+  if (fractions_ != nullptr) {
+    fractions_->~Fractions();
+    std::free(fractions_);
+  }
+}
 
 ExactReport::Fractions& ExactReport::fractions() {
   if (fractions_ == nullptr) {
-    fractions_.reset(new Fractions);
+    // malloc, as operator new would bring in the exception machinery.
+    void* room = std::malloc(sizeof(Fractions));
+    if (room == nullptr) {
+      std::abort();  // out of memory, as the big integers themselves would end
+    }
+    fractions_ = ::new (room) Fractions;
   }
   return *fractions_;
 }

@@ -3,7 +3,6 @@
 #define MATINV_RESULTS_EXACT_REPORT_H
 
 #include <cstdio>
-#include <memory>
 
 #include "big_integer.h"
 #include "dialogue_options.h"
@@ -60,7 +59,7 @@ class ExactReport {
   BigInteger printed_[MAX_DIM][MAX_DIM];
   std::int64_t printed_small_[MAX_DIM][MAX_DIM] = {};
   bool printed_fits_[MAX_DIM][MAX_DIM] = {};
-  std::unique_ptr<Fractions> fractions_;
+  Fractions* fractions_ = nullptr;
 };
 
 #endif  // MATINV_RESULTS_EXACT_REPORT_H
