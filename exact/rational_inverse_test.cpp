@@ -184,8 +184,7 @@ void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
       const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
       EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
           << i << "," << j;
-      EXPECT_EQ(decimal(terms->denominators[i][j]),
-                boost::multiprecision::denominator(value).str())
+      EXPECT_EQ(decimal(terms->denominators[i][j]), boost::multiprecision::denominator(value).str())
           << i << "," << j;
     }
   }
@@ -359,8 +358,7 @@ TEST(ExactInverseTest, TakesFloatsExactly) {
       const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
       EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
           << i << "," << j;
-      EXPECT_EQ(decimal(terms->denominators[i][j]),
-                boost::multiprecision::denominator(value).str())
+      EXPECT_EQ(decimal(terms->denominators[i][j]), boost::multiprecision::denominator(value).str())
           << i << "," << j;
     }
   }
