@@ -73,8 +73,8 @@ void reduce(BigInteger& p, BigInteger& q) {
 }
 
 // Writes n x n fractions in lowest terms, right-aligned to their common
-// width, at least kFieldWidth. A column's denominators are mostly one: its
-// text is written once.
+// width, at least kFieldWidth. A column's elements mostly share one
+// denominator, whose text is written once.
 template <typename Fractions>
 void write_fractions(std::FILE* out, int n, const Fractions& fractions) {
   FractionText texts[MAX_DIM][MAX_DIM];
