@@ -146,6 +146,26 @@ Rational rational_of(const BigInteger& numerator, const BigInteger& denominator)
   return Rational(OracleInteger(decimal(numerator)), OracleInteger(decimal(denominator)));
 }
 
+// Checks every element of the inverse in lowest terms against the
+// oracle's, which keeps its own so.
+void expect_lowest_terms(const ExactInverse& inverse, const RationalMatrix& expected, int n) {
+  struct Terms {
+    BigInteger numerators[MAX_DIM][MAX_DIM];
+    BigInteger denominators[MAX_DIM][MAX_DIM];
+  };
+  const auto terms = std::make_unique<Terms>();
+  inverse.lowest_terms(terms->numerators, terms->denominators);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
+          << i << "," << j;
+      EXPECT_EQ(decimal(terms->denominators[i][j]), boost::multiprecision::denominator(value).str())
+          << i << "," << j;
+    }
+  }
+}
+
 // Computes the exact inverse of the n x n `texts` and compares every
 // element with the oracle's, or finds both singular.
 void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
@@ -172,22 +192,7 @@ void expect_oracle_inverse(const std::vector<std::string>& texts, int n) {
           << i << "," << j;
     }
   }
-  // In lowest terms, each is the oracle's, which keeps its own so.
-  struct Terms {
-    BigInteger numerators[MAX_DIM][MAX_DIM];
-    BigInteger denominators[MAX_DIM][MAX_DIM];
-  };
-  const auto terms = std::make_unique<Terms>();
-  solver->inverse.lowest_terms(terms->numerators, terms->denominators);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-      EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
-          << i << "," << j;
-      EXPECT_EQ(decimal(terms->denominators[i][j]), boost::multiprecision::denominator(value).str())
-          << i << "," << j;
-    }
-  }
+  expect_lowest_terms(solver->inverse, expected, n);
 }
 
 // The n x n block diagonal of [[a, b], [b, -a]] (n even).
@@ -346,22 +351,7 @@ TEST(ExactInverseTest, TakesFloatsExactly) {
           << i << "," << j;
     }
   }
-  // In lowest terms, each is the oracle's, which keeps its own so.
-  struct Terms {
-    BigInteger numerators[MAX_DIM][MAX_DIM];
-    BigInteger denominators[MAX_DIM][MAX_DIM];
-  };
-  const auto terms = std::make_unique<Terms>();
-  solver->inverse.lowest_terms(terms->numerators, terms->denominators);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const Rational& value = expected[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-      EXPECT_EQ(decimal(terms->numerators[i][j]), boost::multiprecision::numerator(value).str())
-          << i << "," << j;
-      EXPECT_EQ(decimal(terms->denominators[i][j]), boost::multiprecision::denominator(value).str())
-          << i << "," << j;
-    }
-  }
+  expect_lowest_terms(solver->inverse, expected, n);
 }
 
 TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
