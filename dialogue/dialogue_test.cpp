@@ -979,57 +979,54 @@ TEST(DialogueTest, ReadsAnyTextFileAUserHas) {
 TEST(DialogueTest, SaysHowManyNumbersAFileHoldsBeyondTheMatrix) {
   struct Case {
     std::string name;
+    bool from_file;  // else from a pipe
     std::string input;
     std::string expected_err;
   };
   const std::vector<Case> cases = {
-      {"a 3 x 3 after the dimension 2", "2\n1 2 3\n4 5 6\n7 8 9\n",
+      {"a 3 x 3 after the dimension 2", true, "2\n1 2 3\n4 5 6\n7 8 9\n",
        "matinv: 5 numbers follow A's last element and were not read; the dimension, 2, may be "
        "wrong\n"},
       // What the closing reads took counts too.
-      {"one more on the last line", "1\n4 5\n",
+      {"one more on the last line", true, "1\n4 5\n",
        "matinv: 1 number follows A's last element and was not read; the dimension, 1, may be "
        "wrong\n"},
-      {"signs, points and names", "1\n4\n-1 .5 +inf NaN\n",
+      {"signs, points and names", true, "1\n4\n-1 .5 +inf NaN\n",
        "matinv: 4 numbers follow A's last element and were not read; the dimension, 1, may be "
        "wrong\n"},
-      {"after a dimension of 0", "0\n1 2\n",
+      {"after a dimension of 0", true, "0\n1 2\n",
        "matinv: 2 numbers follow the dimension and were not read; the dimension, 0, may be "
        "wrong\n"},
-      {"words that are no numbers", "1\n4\nend . - e5\n", ""},
-      {"the matrix alone", "2\n4 7\n2 6\n", ""},
+      {"words that are no numbers", true, "1\n4\nend . - e5\n", ""},
+      {"the matrix alone", true, "2\n4 7\n2 6\n", ""},
+      // From a pipe, nothing is read past the closing reads' two
+      // characters, so a count would wait, or depend on what has arrived:
+      // a blank, then a digit, on the line of A's last element is said
+      // without one.
+      {"a 3 x 3 piped after the dimension 2", false, "2\n1 2 3\n4 5 6\n7 8 9\n",
+       "matinv: a number follows A's last element on its line and was not read, nor anything "
+       "after it; the dimension, 2, may be wrong\n"},
+      {"a tab on the line of the dimension 0", false, "0\t7\n",
+       "matinv: a number follows the dimension on its line and was not read, nor anything after "
+       "it; the dimension, 0, may be wrong\n"},
+      {"numbers on the next line", false, "1\n4\n5 6\n", ""},
+      {"a line that ends in CR LF", false, "1\n4\r\n5\r\n", ""},
+      {"text after the last element", false, "1\n4 end\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StringSource file(c.input);
-    file.set_regular_file();
-    const Outcome outcome = run(file);
+    StringSource source(c.input);
+    if (c.from_file) {
+      source.set_regular_file();
+    }
+    const Outcome outcome = run(source);
     EXPECT_EQ(outcome.err, c.expected_err);
     EXPECT_EQ(outcome.status,
               c.expected_err.empty() ? ExitStatus::kCompleted : ExitStatus::kInputProblem);
-    // Standard output is as without the count.
-    EXPECT_EQ(outcome.out, run(c.input).out);
-  }
-  // From a pipe, nothing is read past the closing reads' two characters,
-  // so a count would wait, or depend on what has arrived: a blank, then a
-  // digit, on the line of A's last element is said without one.
-  const std::vector<Case> piped_cases = {
-      {"a 3 x 3 after the dimension 2", "2\n1 2 3\n4 5 6\n7 8 9\n",
-       "matinv: a number follows A's last element on its line and was not read, nor anything "
-       "after it; the dimension, 2, may be wrong\n"},
-      {"a tab on the line of the dimension 0", "0\t7\n",
-       "matinv: a number follows the dimension on its line and was not read, nor anything after "
-       "it; the dimension, 0, may be wrong\n"},
-      {"numbers on the next line", "1\n4\n5 6\n", ""},
-      {"a line that ends in CR LF", "1\n4\r\n5\r\n", ""},
-      {"text after the last element", "1\n4 end\n", ""},
-  };
-  for (const Case& c : piped_cases) {
-    SCOPED_TRACE(c.name);
-    const Outcome outcome = run(c.input);
-    EXPECT_EQ(outcome.err, c.expected_err);
-    EXPECT_EQ(outcome.status,
-              c.expected_err.empty() ? ExitStatus::kCompleted : ExitStatus::kInputProblem);
+    // From a file, standard output is as from a pipe.
+    if (c.from_file) {
+      EXPECT_EQ(outcome.out, run(c.input).out);
+    }
   }
   // The rest goes back to the file, after the two characters the closing
   // reads took: what a next reader of it would get.
