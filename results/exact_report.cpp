@@ -283,9 +283,12 @@ void ExactReport::write_check(std::FILE* out) {
     static_assert(sizeof(BigInteger) * MAX_DIM * (MAX_DIM + 1) < 16384, "a frame of fair size");
     BigInteger numerators[MAX_DIM][MAX_DIM];
     BigInteger denominators[MAX_DIM];
-    for (int k = 0; k < n_; ++k) {
-      for (int j = 0; j < n_; ++j) {
-        inverse.element(k, j, numerators[k][j], denominators[j]);
+    BigInteger factor;
+    for (int j = 0; j < n_; ++j) {
+      inverse.column(j, factor, denominators[j]);
+      for (int k = 0; k < n_; ++k) {
+        numerators[k][j].set(0);
+        numerators[k][j].add_product(inverse.adjugate(k, j), factor);
       }
     }
     Fractions& check = fractions();
