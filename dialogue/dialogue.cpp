@@ -55,16 +55,20 @@ void drop_typed_rest_of_line(NumberScanner& input) {
   }
 }
 
-// Writes a line that asks for a reply again. The terminal's cursor stands
-// after the prompt where nothing has arrived since it was written (the
-// reply was typed on the line before it), or after text typed without its
-// Enter: the line feed first puts the message on a line of its own.
-void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
-                     std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
-  const ByteReader& reader = input.reader();
-  if (reader.arrivals() == arrivals_at_prompt || !ends_typed_line(reader.last_arrival())) {
+// At a terminal, the cursor stands after what was last written where
+// nothing has arrived since `arrivals_then` (what was typed came before
+// it), or after text typed without its Enter: a line feed first puts the
+// message that follows on a line of its own.
+void start_own_line(const ByteReader& reader, std::size_t arrivals_then, std::FILE* out) {
+  if (reader.arrivals() == arrivals_then || !ends_typed_line(reader.last_arrival())) {
     std::fputc('\n', out);
   }
+}
+
+// Writes a line that asks for a reply again, after the prompt.
+void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
+                     std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+  start_own_line(input.reader(), arrivals_at_prompt, out);
   line << "; type it again";
   write_diagnostic(out, err, line.finish());
 }
@@ -247,20 +251,21 @@ bool tell_numbers_left_in_file(ByteReader& reader, int first, int second, int n,
 
 // From a pipe or a terminal, reading on to count would wait where the
 // closing reads do not, or count what happens to have arrived: so only
-// their two characters tell. A blank that goes on the line, then a digit,
-// is a number on the line of A's last element, which nothing read. Returns
-// whether it said so.
-bool tell_number_left_on_line(int first, int second, int n, std::FILE* out, std::FILE* err) {
+// their two characters, `first` and `second`, tell. A blank that goes on
+// the line, then a digit, is a number on the line of A's last element,
+// which nothing read.
+bool number_left_on_line(int first, int second) {
   const bool line_goes_on = first != '\n' && first != '\r' && is_white_space(first);
-  if (!line_goes_on || second < '0' || second > '9') {
-    return false;
-  }
+  return line_goes_on && second >= '0' && second <= '9';
+}
+
+// Says that a number was left on the line of A's last element.
+void tell_number_left_on_line(int n, std::FILE* out, std::FILE* err) {
   DiagnosticLine line;
   name_last_read(line << "matinv: a number follows ", n)
       << " on its line and was not read, nor anything after it; the dimension, " << n
       << ", may be wrong";
   write_diagnostic(out, err, line.finish());
-  return true;
 }
 
 // Writes the closing line and waits for the Enter that keeps a console
@@ -268,23 +273,37 @@ bool tell_number_left_on_line(int first, int second, int n, std::FILE* out, std:
 // A last element whose read is unsettled is settled by that read, and its
 // problem, if that is where one is found, told then: the read is where a
 // formatted read would first look past it. Input read beyond the two
-// characters goes back to a regular file. Returns whether a problem was
-// found here.
+// characters goes back to a regular file. At a terminal a line told here
+// starts a line of its own, not the closing line's. Returns whether a
+// problem was found here.
 bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& problem,
                     std::FILE* out, std::FILE* err) {
   std::fputs(kClosingLine, out);
+  ByteReader& reader = input.reader();
+  const std::size_t arrivals_at_closing = reader.arrivals();
+  const auto start_line = [&] {
+    if (reader.typed_at_a_terminal()) {
+      start_own_line(reader, arrivals_at_closing, out);
+    }
+  };
   const bool found_before = problem.found();
   const bool found_here = n > 0 && note_unsettled(input, n * n - 1, a[n - 1][n - 1], problem) &&
                           !found_before && problem.found();
   if (found_here) {
+    start_line();
     tell_input_problem(problem, n, out, err);
   }
-  ByteReader& reader = input.reader();
   const int first = reader.next();
   const int second = first != EOF ? reader.next() : EOF;
-  if (!problem.found() &&
-      (reader.whole_input_at_hand() ? tell_numbers_left_in_file(reader, first, second, n, out, err)
-                                    : tell_number_left_on_line(first, second, n, out, err))) {
+  if (problem.found()) {
+    // Said already.
+  } else if (reader.whole_input_at_hand()) {
+    if (tell_numbers_left_in_file(reader, first, second, n, out, err)) {
+      return true;
+    }
+  } else if (number_left_on_line(first, second)) {
+    start_line();
+    tell_number_left_on_line(n, out, err);
     return true;
   }
   reader.give_back_unread();

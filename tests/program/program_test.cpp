@@ -738,6 +738,17 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
     EXPECT_EQ(program.exit_status(), c.status);
     EXPECT_NE(program.transcript().find(c.shown), std::string::npos) << program.transcript();
   }
+  // A number after the last element on its line answers the closing
+  // reads: the program ends without waiting, and the line that says so
+  // starts a line of its own, not the closing line's.
+  PipedProgram left_over(Wiring::kTerminal);
+  ASSERT_TRUE(left_over.started());
+  converse(left_over, {{kDimensionPrompt, "1\n"}, {"A[1,1] = ", "4 5\n"}});
+  EXPECT_TRUE(
+      left_over.await(kClosingLine +
+                      "\r\nmatinv: a number follows A's last element on its line and was "
+                      "not read, nor anything after it; the dimension, 1, may be wrong\r\n"));
+  EXPECT_EQ(left_over.exit_status(), 3);
   // In raw mode Enter sends CR alone, which ends the line dropped; nothing
   // is echoed, and line feeds go out as they are.
   PipedProgram raw(Wiring::kRawTerminal);
