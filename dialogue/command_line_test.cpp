@@ -23,11 +23,14 @@ struct Answer {
 
 // Reads `arguments`, capturing both output streams.
 Answer answer(const std::vector<const char*>& arguments) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const ScratchFile out;
+  const ScratchFile err;
+  if (!out || !err) {
+    return {};
+  }
   const CommandLine command =
-      read_command_line(arguments.data(), static_cast<int>(arguments.size()), out, err);
-  return {read_back(out), read_back(err), command.status, command.run_dialogue,
+      read_command_line(arguments.data(), static_cast<int>(arguments.size()), out.get(), err.get());
+  return {out.read_back(), err.read_back(), command.status, command.run_dialogue,
           command.options.inverse};
 }
 
@@ -147,10 +150,11 @@ TEST(CommandLineTest, FailsWhenTheAnswerCannotBeWritten) {
   if (full == nullptr) {
     GTEST_SKIP() << "no /dev/full here";
   }
-  std::FILE* err = std::tmpfile();
-  EXPECT_EQ(read_command_line(std::vector<const char*>{"--help"}.data(), 1, full, err).status,
+  const ScratchFile err;
+  ASSERT_TRUE(err);
+  EXPECT_EQ(read_command_line(std::vector<const char*>{"--help"}.data(), 1, full, err.get()).status,
             ExitStatus::kOutputError);
-  EXPECT_EQ(read_back(err), "matinv: error writing the results: No space left on device\n");
+  EXPECT_EQ(err.read_back(), "matinv: error writing the results: No space left on device\n");
   std::fclose(full);
 }
 

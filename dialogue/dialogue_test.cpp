@@ -25,10 +25,13 @@ struct Outcome {
 
 // Runs a whole dialogue in-process on `in`, capturing both output streams.
 Outcome run(ByteSource& in, const DialogueOptions& options = {}) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const ExitStatus status = run_dialogue(in, out, err, options);
-  return {read_back(out), read_back(err), status};
+  const ScratchFile out;
+  const ScratchFile err;
+  if (!out || !err) {
+    return {};
+  }
+  const ExitStatus status = run_dialogue(in, out.get(), err.get(), options);
+  return {out.read_back(), err.read_back(), status};
 }
 
 Outcome run(const std::string& input, const DialogueOptions& options = {}) {
@@ -932,19 +935,19 @@ TEST(DialogueTest, ReadsAFileOpenedInTextModeByteForByte) {
     std::fclose(file);
     std::FILE* in = std::fopen(path, "r");
     ASSERT_NE(in, nullptr);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
+    const ScratchFile out;
+    const ScratchFile err;
+    ASSERT_TRUE(out && err);
     {
-      InputSource source(in, out);
-      (void)run_dialogue(source, out, err);
+      InputSource source(in, out.get());
+      (void)run_dialogue(source, out.get(), err.get());
     }
     std::string rest;
     for (int ch = std::fgetc(in); ch != EOF; ch = std::fgetc(in)) {
       rest += ch == '\r' ? "" : std::string(1, static_cast<char>(ch));
     }
     std::fclose(in);
-    std::fclose(out);
-    EXPECT_EQ(read_back(err), c.expected_err);
+    EXPECT_EQ(err.read_back(), c.expected_err);
     EXPECT_EQ(rest, c.unread);
   }
   std::remove(path);
@@ -1042,9 +1045,10 @@ TEST(DialogueTest, FailsWhenTheResultsCannotBeWritten) {
     GTEST_SKIP() << "no /dev/full here";
   }
   StringSource in("1\n5\n");
-  std::FILE* err = std::tmpfile();
-  EXPECT_EQ(run_dialogue(in, full, err), ExitStatus::kOutputError);
-  EXPECT_EQ(read_back(err), "matinv: error writing the results: No space left on device\n");
+  const ScratchFile err;
+  ASSERT_TRUE(err);
+  EXPECT_EQ(run_dialogue(in, full, err.get()), ExitStatus::kOutputError);
+  EXPECT_EQ(err.read_back(), "matinv: error writing the results: No space left on device\n");
   std::fclose(full);
 }
 

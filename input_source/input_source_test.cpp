@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "test_files.h"
+
 #if !defined(_WIN32) && __has_include(<fcntl.h>) && __has_include(<poll.h>) && \
     __has_include(<pthread.h>) && __has_include(<signal.h>) && __has_include(<unistd.h>)
 #include <fcntl.h>
@@ -33,8 +35,9 @@ std::string read_waiting(InputSource& source, std::size_t size) {
 }
 
 TEST(InputSourceTest, GivesBackToARegularFileExactly) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
+  const ScratchFile scratch;
+  ASSERT_TRUE(scratch);
+  std::FILE* file = scratch.get();
   std::fputs("hello world", file);
   std::rewind(file);
   {
@@ -54,7 +57,6 @@ TEST(InputSourceTest, GivesBackToARegularFileExactly) {
   char rest[16] = {};
   EXPECT_EQ(std::fread(rest, 1, sizeof rest - 1, file), 5U);
   EXPECT_STREQ(rest, "world");
-  std::fclose(file);
 }
 
 #if defined(MATINV_TEST_POSIX)

@@ -50,14 +50,17 @@ Number sentinel() {
 
 template <typename Number>
 ReadResult with_scanf(const std::string& text, const char* conversion) {
-  std::FILE* in = file_holding(text);
+  const ScratchFile file(text);
+  std::FILE* in = file.get();
+  if (in == nullptr) {
+    return {};
+  }
   Number value = sentinel<Number>();
   const bool stored = std::fscanf(in, conversion, &value) == 1;
   std::string unread;
   for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) {
     unread += static_cast<char>(c);
   }
-  std::fclose(in);
   return {stored, std::bit_cast<std::uint32_t>(value), unread};
 }
 

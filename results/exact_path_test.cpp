@@ -22,12 +22,15 @@ struct Outcome {
 
 Outcome run(const std::string& input, DialogueOptions::Inverse style) {
   StringSource in(input);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const ScratchFile out;
+  const ScratchFile err;
+  if (!out || !err) {
+    return {};
+  }
   DialogueOptions options;
   options.inverse = style;
-  const ExitStatus status = run_dialogue(in, out, err, options);
-  return {read_back(out), read_back(err), status};
+  const ExitStatus status = run_dialogue(in, out.get(), err.get(), options);
+  return {out.read_back(), err.read_back(), status};
 }
 
 using Style = DialogueOptions::Inverse;
