@@ -187,8 +187,11 @@ double BigInteger::mantissa(std::int64_t& exponent) const {
 }
 
 std::size_t BigInteger::decimal_length_bound() const {
-  // log10(2) < 0.30103 < 1233 / 4096.
-  return bit_length() * 1233 / 4096 + 3;
+  // A magnitude below 2^b has floor(b log10 2) + 1 digits at most, and
+  // log10 2 = 0.30102999... < 1234 / 4096 = 0.30126953...; one more for the
+  // sign. (1233 / 4096 = 0.30102539... is below log10 2: it fell short by a
+  // digit in about 217,000.)
+  return bit_length() * 1234 / 4096 + 2;
 }
 std::size_t BigInteger::write_decimal(char* out) const {
   // Digits from the lowest, a word of nineteen at a time, then reversed.
