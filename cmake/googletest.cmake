@@ -37,3 +37,12 @@ function(matinv_add_tests name)
     gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" PROPERTIES TIMEOUT 120)
   endif()
 endfunction()
+
+# Registers the test `name` where what it needs, `tool`, is not installed:
+# it fails, naming what to install, so that no test is left out in silence.
+function(matinv_add_test_that_lacks name tool package)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -E echo
+                   "${name} needs ${tool}, which is not installed (Debian: apt-get install ${package})")
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "not installed" TIMEOUT 10)
+endfunction()
