@@ -143,10 +143,12 @@ int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputPr
 
 // Writes the prompt "A[row,column] = " for 1-based `row` and `column`.
 void write_element_prompt(std::FILE* out, int row, int column) {
-  char prompt[32] = "A[";
-  char* end = std::to_chars(prompt + 2, prompt + sizeof prompt, row).ptr;
+  // Room for each number as an int's longest text, "-2147483648".
+  constexpr std::ptrdiff_t kNumberRoom = 11;
+  char prompt[2 + kNumberRoom + 1 + kNumberRoom + 4] = "A[";
+  char* end = std::to_chars(prompt + 2, prompt + 2 + kNumberRoom, row).ptr;
   *end++ = ',';
-  end = std::to_chars(end, prompt + sizeof prompt, column).ptr;
+  end = std::to_chars(end, end + kNumberRoom, column).ptr;
   const std::string_view tail = "] = ";
   end = std::copy(tail.begin(), tail.end(), end);
   std::fwrite(prompt, 1, static_cast<std::size_t>(end - prompt), out);
@@ -226,25 +228,35 @@ DiagnosticLine& name_last_read(DiagnosticLine& line, int n) {
   return line << (n > 0 ? "A's last element" : "the dimension");
 }
 
+// How much of a regular file past A the count of numbers left reads: a file
+// may be huge, or grow as it is read.
+constexpr std::size_t kRestCounted = std::size_t{1} << 20;
+
 // From a regular file, counts the numbers that follow A's last element and
 // were not read: in `first` and `second`, what the closing reads took, and
-// in the rest of the file, which is given back. Where there are any, says
-// so, as the dimension may be wrong. Returns whether it said so.
+// in the first kRestCounted bytes of the rest of the file, which is given
+// back. Where there are any, says so, as the dimension may be wrong.
+// Returns whether it said so.
 bool tell_numbers_left_in_file(ByteReader& reader, int first, int second, int n, std::FILE* out,
                                std::FILE* err) {
   NumberCounter counter;
   const char taken[] = {static_cast<char>(first), static_cast<char>(second)};
   counter.feed(std::string_view(taken, first == EOF ? 0 : second == EOF ? 1 : 2));
-  (void)reader.look_through_rest([&counter](std::string_view piece) { counter.feed(piece); });
-  const std::size_t count = counter.count();
+  const ByteReader::Rest rest = reader.look_through_rest(
+      kRestCounted, [&counter](std::string_view piece) { counter.feed(piece); });
+  const bool cut = rest == ByteReader::Rest::kCut;
+  const std::size_t count = cut ? counter.count_of_ended_words() : counter.count();
   if (count == 0) {
     return false;
   }
   DiagnosticLine line;
-  name_last_read(
-      line << "matinv: " << count << (count == 1 ? " number follows " : " numbers follow "), n)
-      << " and " << (count == 1 ? "was" : "were") << " not read; the dimension, " << n
-      << ", may be wrong";
+  line << "matinv: " << (cut ? "at least " : "") << count
+       << (count == 1 ? " number follows " : " numbers follow ");
+  name_last_read(line, n) << " and " << (count == 1 ? "was" : "were") << " not read";
+  if (cut) {
+    line << " (only the first MiB after it was looked through)";
+  }
+  line << "; the dimension, " << n << ", may be wrong";
   write_diagnostic(out, err, line.finish());
   return true;
 }
@@ -298,6 +310,8 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   if (problem.found()) {
     // Said already.
   } else if (reader.whole_input_at_hand()) {
+    // The results are shown before the rest of a file is looked through.
+    std::fflush(out);
     if (tell_numbers_left_in_file(reader, first, second, n, out, err)) {
       return true;
     }

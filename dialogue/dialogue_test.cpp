@@ -1001,6 +1001,16 @@ TEST(DialogueTest, SaysHowManyNumbersAFileHoldsBeyondTheMatrix) {
        "matinv: 2 numbers follow the dimension and were not read; the dimension, 0, may be "
        "wrong\n"},
       {"words that are no numbers", true, "1\n4\nend . - e5\n", ""},
+      // A large file is looked through for its first MiB past what the
+      // closing reads took: " 1" 524,288 times, the last 1 cut from what may
+      // follow it, and the 1 the closing reads took.
+      {"more than a MiB of numbers", true, std::string("1\n4\n").append(repeated("1 ", 600'000)),
+       "matinv: at least 524288 numbers follow A's last element and were not read (only the "
+       "first MiB after it was looked through); the dimension, 1, may be wrong\n"},
+      {"a byte less than a MiB to its end", true,
+       std::string("1\n4\n").append(repeated("1 ", 524'288)),
+       "matinv: 524288 numbers follow A's last element and were not read; the dimension, 1, "
+       "may be wrong\n"},
       {"the matrix alone", true, "2\n4 7\n2 6\n", ""},
       // From a pipe, nothing is read past the closing reads' two
       // characters, so a count would wait, or depend on what has arrived:

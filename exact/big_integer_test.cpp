@@ -51,19 +51,25 @@ std::string power_of_two_text(int b) {
   return {digits.rbegin(), digits.rend()};
 }
 
+std::string negative(const std::string& digits) {
+  std::string text = "-";
+  text += digits;
+  return text;
+}
+
 TEST(BigIntegerTest, WritesEveryLengthWithinItsBound) {
   ASSERT_TRUE(BigInteger::available()) << "GMP's library could not be loaded";
   for (std::uint64_t k = 1; k <= 400; ++k) {
     BigInteger value = nines(k);
     ASSERT_EQ(written_in_its_bound(value), std::string(k, '9')) << k;
     value.negate();
-    ASSERT_EQ(written_in_its_bound(value), "-" + std::string(k, '9')) << k;
+    ASSERT_EQ(written_in_its_bound(value), negative(std::string(k, '9'))) << k;
   }
   for (int b = 0; b <= 1400; ++b) {
     BigInteger value(1);
     value.multiply_by_power_of_two(static_cast<std::uint64_t>(b));
     value.negate();
-    ASSERT_EQ(written_in_its_bound(value), "-" + power_of_two_text(b)) << b;
+    ASSERT_EQ(written_in_its_bound(value), negative(power_of_two_text(b))) << b;
   }
   EXPECT_EQ(written_in_its_bound(BigInteger(0)), "0");
 }

@@ -2,6 +2,7 @@
 #ifndef MATINV_NUMBER_TEXT_BYTE_READER_H
 #define MATINV_NUMBER_TEXT_BYTE_READER_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>  // EOF
 #include <optional>
@@ -64,25 +65,31 @@ class ByteReader {
   // Gives the characters read but not taken back to the source; the reader
   // is done then.
   void give_back_unread();
+  // What look_through_rest saw of the rest.
+  enum class Rest { kNotAtHand, kWhole, kCut };
   // Where the source holds its whole input, gives back what was read but
   // not taken, then shows `look` the rest of the input, a piece at a time,
-  // and gives that back too; the reader is done then. Returns false, and
-  // does nothing, elsewhere.
+  // up to `limit` bytes, and gives that back too; the reader is done then.
+  // A file may be large, or grow while it is read: kCut says that the limit
+  // was reached, and more may follow. Elsewhere does nothing.
   template <typename Look>
-  bool look_through_rest(Look look) {
+  Rest look_through_rest(std::size_t limit, Look look) {
     if (!source_.whole_input_at_hand()) {
-      return false;
+      return Rest::kNotAtHand;
     }
     give_back_unread();
     unsigned char piece[4096];
     std::size_t total = 0;
-    for (SourceRead got = source_.read(piece, sizeof piece, false);
-         got.status == SourceStatus::kBytes; got = source_.read(piece, sizeof piece, false)) {
+    for (; total < limit;) {
+      const SourceRead got = source_.read(piece, std::min(sizeof piece, limit - total), false);
+      if (got.status != SourceStatus::kBytes) {
+        break;
+      }
       look(std::string_view(reinterpret_cast<const char*>(piece), got.count));
       total += got.count;
     }
     source_.give_back(total);
-    return true;
+    return total < limit ? Rest::kWhole : Rest::kCut;
   }
 
  private:

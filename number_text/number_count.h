@@ -26,6 +26,9 @@ class NumberCounter {
     end_word();
     return count_;
   }
+  // The count of the words that have ended, for a text cut short: its last
+  // word may go on.
+  std::size_t count_of_ended_words() const { return count_; }
 
  private:
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
