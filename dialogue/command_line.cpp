@@ -40,6 +40,7 @@ constexpr const char* kHelp =
     "  2  the results could not be written\n"
     "  3  the input was not cleanly numbers, or could not be read or opened\n"
     "  4  the command line was not understood\n"
+    "  5  memory ran out in exact arithmetic, and the run ended there\n"
     "\n"
 #if defined(_WIN32)
     "Full documentation: README.txt, beside matinv.exe\n";

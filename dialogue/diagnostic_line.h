@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "memory_exhausted.h"
 #include "reply_text.h"
 
 // Writes the diagnostic `line` on `err` once what `out` holds so far has gone
@@ -101,10 +102,7 @@ class DiagnosticLine {
       return;
     }
     const std::size_t capacity = std::max(2 * capacity_, length_ + count);
-    char* text = static_cast<char*>(std::malloc(capacity));
-    if (text == nullptr) {
-      std::abort();  // out of memory: nothing sensible is left to say
-    }
+    char* text = static_cast<char*>(allocate(capacity));
     std::copy_n(text_, length_, text);
     if (text_ != inline_text_) {
       std::free(text_);

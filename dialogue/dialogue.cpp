@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "exact_report.h"
 #include "input_problem.h"
 #include "matrix.h"
+#include "memory_exhausted.h"
 #include "number_count.h"
 #include "number_scanner.h"
 #include "reply_text.h"
@@ -360,10 +362,26 @@ ExitStatus write_results(std::FILE* out, std::FILE* err, const Matrix& a, Matrix
   return warn_if_untrustworthy(out, err, a, work, inverse, check, n, typed, as_read, exact);
 }
 
+// The streams of the run under way, for the line that says that memory ran
+// out: that happens deep in exact arithmetic, which knows of no streams.
+constinit std::FILE* run_out = nullptr;
+constinit std::FILE* run_err = nullptr;
+
+// Keeps what was printed, says why the run ends, and ends it.
+[[noreturn]] void end_for_lack_of_memory() {
+  write_diagnostic(run_out, run_err,
+                   "matinv: memory ran out in exact arithmetic; the run ends here, with what is "
+                   "printed above\n");
+  std::_Exit(static_cast<int>(ExitStatus::kOutOfMemory));
+}
+
 }  // namespace
 
 ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
                         const DialogueOptions& options) {
+  run_out = out;
+  run_err = err;
+  set_memory_exhausted_handler(end_for_lack_of_memory);
   // Zeroed so that a failed read leaves a defined 0.
   Matrix a{};
   Matrix work{};

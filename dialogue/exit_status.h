@@ -9,6 +9,7 @@ enum class ExitStatus {
   kOutputError = 2,   // writing the results failed
   kInputProblem = 3,  // a reply was not cleanly a number, or the input could not be read
   kUsage = 4,         // the command line was not understood
+  kOutOfMemory = 5,   // memory ran out in exact arithmetic, and the run ended there
 };
 
 #endif  // MATINV_DIALOGUE_EXIT_STATUS_H

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "memory_exhausted.h"
 #include "text_value.h"
 
 void TypedMatrixRecord::clear() {
@@ -95,11 +96,7 @@ TypedMatrixRecord::Exactness TypedMatrixRecord::exact_numbers(
     int& element) const {
   // The quotes that are whole texts, to be read again, one after another.
   const int count = n > 0 ? n * n : 0;
-  char* texts =
-      static_cast<char*>(std::malloc(static_cast<std::size_t>(count) * (kQuoteMax + 1) + 1));
-  if (texts == nullptr) {
-    std::abort();  // out of memory, as the exact inverse itself would end
-  }
+  char* texts = static_cast<char*>(allocate(static_cast<std::size_t>(count) * (kQuoteMax + 1) + 1));
   std::size_t length = 0;
   for (int index = 0; index < count; ++index) {
     const QuoteSpan& span = quotes_[index / n][index % n];

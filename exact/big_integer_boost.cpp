@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "big_integer.h"
+#include "memory_exhausted.h"
 
 // Built without exceptions: what Boost would throw (out of memory, a
 // division by zero that the callers never ask for) ends the program.
@@ -65,10 +66,7 @@ void BigInteger::set_digits(std::string_view digits, int base) {
   // a prefix; a leading zero would make it octal.
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   const std::string_view prefix = base == 16 ? "0x" : "";
-  char* text = static_cast<char*>(std::malloc(prefix.size() + digits.size() + 1));
-  if (text == nullptr) {
-    std::abort();  // out of memory, as the library itself would end
-  }
+  char* text = static_cast<char*>(allocate(prefix.size() + digits.size() + 1));
   std::memcpy(text, prefix.data(), prefix.size());
   std::memcpy(text + prefix.size(), digits.data(), digits.size());
   text[prefix.size() + digits.size()] = '\0';

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "big_integer.h"
+#include "memory_exhausted.h"
 
 namespace {
 
@@ -53,11 +54,22 @@ bool take(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-// Opens the library and takes its functions; false where it cannot.
+// GMP's allocations, through the handler of exhausted memory: GMP itself
+// would print its own message and abort, losing what was printed.
+void* gmp_allocate(std::size_t size) { return allocate(size); }
+void* gmp_reallocate(void* block, std::size_t, std::size_t size) { return reallocate(block, size); }
+void gmp_free(void* block, std::size_t) { std::free(block); }
+
+// Opens the library, gives it the allocations above and takes its
+// functions; false where it cannot.
 bool load(Gmp& gmp) {
   void* library = dlopen("libgmp.so.10", RTLD_LAZY | RTLD_LOCAL);
-  return library != nullptr && take(library, "__gmpz_init", gmp.init) &&
-         take(library, "__gmpz_init_set", gmp.init_set) &&
+  decltype(&__gmp_set_memory_functions) set_memory_functions = nullptr;
+  if (library == nullptr || !take(library, "__gmp_set_memory_functions", set_memory_functions)) {
+    return false;
+  }
+  set_memory_functions(gmp_allocate, gmp_reallocate, gmp_free);
+  return take(library, "__gmpz_init", gmp.init) && take(library, "__gmpz_init_set", gmp.init_set) &&
          take(library, "__gmpz_clear", gmp.clear) && take(library, "__gmpz_swap", gmp.swap) &&
          take(library, "__gmpz_set", gmp.set) && take(library, "__gmpz_set_si", gmp.set_si) &&
          take(library, "__gmpz_realloc2", gmp.realloc2) && take(library, "__gmpz_add", gmp.add) &&
@@ -154,10 +166,7 @@ void BigInteger::reserve(std::uint64_t bits) {
 
 void BigInteger::set_digits(std::string_view digits, int base) {
   // The library reads a string that ends in a zero byte.
-  char* text = static_cast<char*>(std::malloc(digits.size() + 1));
-  if (text == nullptr) {
-    std::abort();  // out of memory, as the library itself would end
-  }
+  char* text = static_cast<char*>(allocate(digits.size() + 1));
   std::memcpy(text, digits.data(), digits.size());
   text[digits.size()] = '\0';
   if (digits.empty() || gmp().set_str(value().z, text, base) != 0) {

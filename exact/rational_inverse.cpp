@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "memory_exhausted.h"
 #include "modular_arithmetic.h"
 #include "prime_table.h"
 
@@ -211,11 +212,7 @@ template <typename T>
 class Buffer {
  public:
   explicit Buffer(std::size_t count)
-      : values_(static_cast<T*>(std::calloc(count == 0 ? 1 : count, sizeof(T)))) {
-    if (values_ == nullptr) {
-      std::abort();  // out of memory, as the big integers would end too
-    }
-  }
+      : values_(static_cast<T*>(allocate_zeroed(count, sizeof(T)))) {}
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
   ~Buffer() { std::free(values_); }
@@ -229,12 +226,7 @@ class Buffer {
 class BigIntegers {
  public:
   explicit BigIntegers(std::size_t count)
-      : count_(count),
-        values_(
-            static_cast<BigInteger*>(std::malloc((count == 0 ? 1 : count) * sizeof(BigInteger)))) {
-    if (values_ == nullptr) {
-      std::abort();  // out of memory, as the big integers would end too
-    }
+      : count_(count), values_(static_cast<BigInteger*>(allocate(count * sizeof(BigInteger)))) {
     for (std::size_t k = 0; k < count_; ++k) {
       ::new (values_ + k) BigInteger();
     }

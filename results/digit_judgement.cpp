@@ -10,6 +10,7 @@
 #include "directed_rounding.h"
 #include "element_format.h"
 #include "exact_text.h"
+#include "memory_exhausted.h"
 #include "thousandths.h"
 
 namespace {
@@ -81,10 +82,7 @@ void ThousandthsText::assign(std::string_view text) {
   long_text_ = nullptr;
   char* room = short_text_;
   if (text.size() > kShortRoom) {
-    long_text_ = static_cast<char*>(std::malloc(text.size()));
-    if (long_text_ == nullptr) {
-      std::abort();  // out of memory, as the big integers themselves would end
-    }
+    long_text_ = static_cast<char*>(allocate(text.size()));
     room = long_text_;
   }
   std::copy(text.begin(), text.end(), room);
@@ -100,10 +98,7 @@ ThousandthsText thousandths_text(std::int64_t thousandths) {
 
 ThousandthsText thousandths_text(const BigInteger& thousandths) {
   const ThousandthsWriter writer(thousandths, false);
-  char* room = static_cast<char*>(std::malloc(writer.length()));
-  if (room == nullptr) {
-    std::abort();  // out of memory, as the big integers themselves would end
-  }
+  char* room = static_cast<char*>(allocate(writer.length()));
   writer.write(room);
   ThousandthsText text;
   text.assign(std::string_view(room, writer.length()));
@@ -139,11 +134,7 @@ ThousandthsText tie_text(const BigInteger& thousandths, const BigInteger& denomi
     below.negate();
   }
   const DecimalText magnitude(below);
-  char* room =
-      static_cast<char*>(std::malloc(three_decimals_length(magnitude.view(), negative) + 1));
-  if (room == nullptr) {
-    std::abort();  // out of memory, as the big integers themselves would end
-  }
+  char* room = static_cast<char*>(allocate(three_decimals_length(magnitude.view(), negative) + 1));
   ThousandthsText text;
   text.assign(std::string_view(room, write_boundary(magnitude.view(), negative, room)));
   std::free(room);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "memory_exhausted.h"
+
 struct ExactDetour::Work {
   explicit Work(bool fractions) : inverse(fractions) {}
 
@@ -36,10 +38,7 @@ const ExactAnswer& ExactDetour::answer() {
   }
   // Off the stack, whose clash protection would touch every page of it;
   // malloc, as operator new would bring in the exception machinery.
-  void* room = std::malloc(sizeof(Work));
-  if (room == nullptr) {
-    std::abort();  // out of memory, as the big integers themselves would end
-  }
+  void* room = allocate(sizeof(Work));
   work_ = ::new (room) Work(fractions_);
   int element = -1;
   switch (typed_.exact_numbers(a_, n_, work_->numbers, work_->room, element)) {

@@ -12,6 +12,7 @@
 #include "diagnostic_line.h"
 #include "exact_detour.h"
 #include "exact_text.h"
+#include "memory_exhausted.h"
 #include "verdict.h"
 
 namespace {
@@ -32,10 +33,7 @@ class FractionText {
   void set(const BigInteger& numerator, std::string_view denominator) {
     const DecimalText top(numerator);
     const std::size_t bottom_room = denominator.empty() ? 0 : denominator.size() + 1;
-    text_ = static_cast<char*>(std::malloc(top.view().size() + bottom_room + 1));
-    if (text_ == nullptr) {
-      std::abort();  // out of memory, as the big integers themselves would end
-    }
+    text_ = static_cast<char*>(allocate(top.view().size() + bottom_room + 1));
     char* end = std::copy(top.view().begin(), top.view().end(), text_);
     if (!denominator.empty()) {
       *end++ = '/';
@@ -136,10 +134,7 @@ ExactReport::~ExactReport() {
 ExactReport::Fractions& ExactReport::fractions() {
   if (fractions_ == nullptr) {
     // malloc, as operator new would bring in the exception machinery.
-    void* room = std::malloc(sizeof(Fractions));
-    if (room == nullptr) {
-      std::abort();  // out of memory, as the big integers themselves would end
-    }
+    void* room = allocate(sizeof(Fractions));
     fractions_ = ::new (room) Fractions;
   }
   return *fractions_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "memory_exhausted.h"
 #include "thousandths.h"
 
 DecimalText::DecimalText(std::int64_t value)
@@ -21,10 +22,7 @@ DecimalText::DecimalText(const BigInteger& value) : text_(small_) {
         std::to_chars(small_, small_ + sizeof small_, small_value).ptr - small_);
     return;
   }
-  text_ = static_cast<char*>(std::malloc(value.decimal_length_bound() + 1));
-  if (text_ == nullptr) {
-    std::abort();  // out of memory, as the big integers themselves would end
-  }
+  text_ = static_cast<char*>(allocate(value.decimal_length_bound() + 1));
   length_ = value.write_decimal(text_);
 }
 
@@ -68,10 +66,7 @@ void ThousandthsWriter::write_field(std::FILE* out, std::size_t width) const {
     std::fwrite(small, 1, length(), out);
     return;
   }
-  char* large = static_cast<char*>(std::malloc(length()));
-  if (large == nullptr) {
-    std::abort();
-  }
+  char* large = static_cast<char*>(allocate(length()));
   write(large);
   std::fwrite(large, 1, length(), out);
   std::free(large);

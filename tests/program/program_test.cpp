@@ -401,8 +401,10 @@ Transcript without_quote(Transcript transcript) {
 // it closes, with `arguments`, and returns what it wrote: its standard
 // error on a pipe of its own, or with `merged` on the same pipe as
 // standard output.
+// `address_space` limits the memory it may map, in bytes.
 Transcript run_on_descriptor(int input, bool merged = false,
-                             const std::vector<const char*>& arguments = {}) {
+                             const std::vector<const char*>& arguments = {},
+                             rlim_t address_space = RLIM_INFINITY) {
   int out[2];
   int err[2];
   if (pipe(out) != 0 || pipe(err) != 0) {
@@ -413,6 +415,8 @@ Transcript run_on_descriptor(int input, bool merged = false,
     dup2(input, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(merged ? out[1] : err[1], STDERR_FILENO);
+    const rlimit limit{address_space, address_space};
+    setrlimit(RLIMIT_AS, &limit);
     std::vector<char*> argv{const_cast<char*>(MATINV_PATH)};
     for (const char* argument : arguments) {
       argv.push_back(const_cast<char*>(argument));
@@ -564,6 +568,52 @@ TEST(ProgramTest, ReadsTheFileNamedAsFromStandardInput) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "matinv: /nonexistent/matrix.txt: No such file or directory\n");
   EXPECT_EQ(missing.status, 3);
+}
+
+// Wherever memory runs out in exact arithmetic, however little there is,
+// the run keeps what it printed, says so in one line and ends with status
+// 5: no abort, no output lost in a buffer.
+TEST(ProgramTest, EndsWithALineWhereMemoryRunsOut) {
+#if defined(MATINV_SANITIZED)
+  GTEST_SKIP() << "the sanitizers map more memory than any limit tried here leaves";
+#endif
+  std::mt19937_64 generator(5);
+  std::string matrix = "20\n";
+  // Elements of 57 digits or so, whose exact inverse takes megabytes.
+  for (int k = 0; k < 400; ++k) {
+    matrix += std::to_string(generator() % 1'000'000'000'000'000'000U + 1) +
+              std::to_string(generator() % 1'000'000'000'000'000'000U) + "." +
+              std::to_string(generator() % 1'000'000'000'000'000'000U) +
+              (k % 20 == 19 ? "\n" : " ");
+  }
+  const Transcript whole = run_on_descriptor(file_with(matrix), false, {"--exact"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  // From the least memory in which a 1 x 1 runs in exact arithmetic (GMP's
+  // library loaded), up by 256 KiB, until the whole run fits.
+  constexpr rlim_t kStep = 256 << 10;
+  rlim_t limit = kStep;
+  for (; limit < (64U << 20); limit += kStep) {
+    const Transcript small = run_on_descriptor(file_with("1\n5\n"), false, {"--exact"}, limit);
+    if (small.status == 0 && small.err.empty()) {
+      break;
+    }
+  }
+  int ran_out = 0;
+  for (; limit < (256U << 20); limit += kStep) {
+    SCOPED_TRACE(std::to_string(limit >> 10) + " KiB");
+    const Transcript run = run_on_descriptor(file_with(matrix), false, {"--exact"}, limit);
+    if (run.status == 0) {
+      EXPECT_EQ(run.out, whole.out);
+      break;
+    }
+    ASSERT_EQ(run.status, 5) << run.err;
+    EXPECT_EQ(run.err,
+              "matinv: memory ran out in exact arithmetic; the run ends here, with what is "
+              "printed above\n");
+    EXPECT_EQ(whole.out.compare(0, run.out.size(), run.out), 0) << run.out;
+    ++ran_out;
+  }
+  EXPECT_GT(ran_out, 0);
 }
 
 TEST(ProgramTest, DiagnosticFollowsTheOutputBeforeIt) {
