@@ -569,27 +569,27 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "3\n0.0122111719 -0.0509612635 -0.0996884927\n-0.0614075996 0.27431196 0.534850717\n"
        "0.0804123282 -0.35806489 -0.698252678\n",
        off_by + "2.6 % (from the exact inverse of A as typed; condition number about "
-                "2.5e+06); 'matinv --exact' prints the exact inverse\n"},
+                "2.6e+06); 'matinv --exact' prints the exact inverse\n"},
       // The stored matrix's inverse would pass; the typed one's is 4.9 % off.
       {"a digit single precision drops", "2\n1 1\n1 1.000001\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
-                "1.000001 is stored as 1.00000095; condition number about 4.2e+06); 'matinv "
+                "1.000001 is stored as 1.00000095; condition number about 4.0e+06); 'matinv "
                 "--exact' prints the exact inverse\n"},
       {"a digit that nine digits show", "2\n1 1\n1 1.00000012\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
                 "A[2,2] = "
-                "1.00000012 is stored as 1.000000119; condition number about 3.4e+07); 'matinv "
+                "1.00000012 is stored as 1.000000119; condition number about 3.3e+07); 'matinv "
                 "--exact' prints the exact inverse\n"},
       // Nine digits, 1.00000012, would be the same number as the text.
       {"a digit that nine digits show as the text", "2\n1 1\n1 1.000000120\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.4e+07); "
+                "A[2,2] = 1.000000120 is stored as 1.000000119; condition number about 3.3e+07); "
                 "'matinv --exact' prints the exact inverse\n"},
       // A text longer than a quote: "stored as" still differs from it.
       {"a long text that nine digits show as the text", "2\n1 1\n1 1.000000120000000000000000000\n",
        off_by + "0.67 % (from the exact inverse of A as typed, for A as typed: A[2,2] = "
                 "1.00000012000000...00000000 is stored as 1.000000119; condition number about "
-                "3.4e+07); 'matinv --exact' prints the exact inverse\n"},
+                "3.3e+07); 'matinv --exact' prints the exact inverse\n"},
       // A figure of 100 % or more: the words follow it. No bound is proved,
       // and the exact inverse gives the error.
       {"an error above 100 %",
@@ -597,14 +597,14 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
        "80 -92.8569583047 90 56.8408927012\n50 10 0 -40\n"
        "-80 92.85695830472842 -90 -56.8408927012174157\n",
        "matinv: warning: no digit of the inverse can be trusted: it may be off by up to 1.1e+02 "
-       "% (from the exact inverse of A as typed; condition number about 6.1e+10); 'matinv --exact' "
+       "% (from the exact inverse of A as typed; condition number about 1.3e+16); 'matinv --exact' "
        "prints the exact inverse\n"},
       // The element named is the one whose rounding moves the inverse most:
       // the first of two alike; the one that a column sum of the inverse
       // and a row maximum weigh most; not its transpose.
       {"the first of two elements alike", "4\n1 1 0 0\n1 1.000001 0 0\n0 0 1 1\n0 0 1 1.000001\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
-                "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06); "
+                "A[2,2] = 1.000001 is stored as 1.00000095; condition number about 4.0e+06); "
                 "'matinv --exact' prints the exact inverse\n"},
       {"weighed by a column sum", "4\n2 6 0 0\n2 6.00004 0 0\n0 0 2 1\n0 0 2 1.00004\n",
        off_by + "0.14 % (from the exact inverse of A as typed, for A as typed: "
@@ -616,17 +616,17 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
                 "'matinv --exact' prints the exact inverse\n"},
       {"above the diagonal", "2\n1 1.000001\n1 1\n",
        off_by + "4.9 % (from the exact inverse of A as typed, for A as typed: "
-                "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.2e+06); "
+                "A[1,2] = 1.000001 is stored as 1.00000095; condition number about 4.0e+06); "
                 "'matinv --exact' prints the exact inverse\n"},
       // The float inverse's residuals prove nothing (the guard of the bound,
       // not a figure); the exact inverse gives it.
       {"no bound from the float inverse", "2\n6 3\n6.00000048 3\n",
        off_by + "35 % (from the exact inverse of A as typed; condition number "
-                "about 1.0e+08); 'matinv --exact' prints the exact inverse\n"},
+                "about 7.5e+07); 'matinv --exact' prints the exact inverse\n"},
       // Its typed error is 8e-6.
       {"tenths", "3\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.91\n", ""},
       {"no digit right", "2\n0.241877362 0.220334977\n-0.157019898 -0.143035188\n",
-       off_by + "38 % (from the exact inverse of A as typed; condition number about 6.9e+07); "
+       off_by + "38 % (from the exact inverse of A as typed; condition number about 1.1e+08); "
                 "'matinv --exact' prints the exact inverse\n"},
       {"an infinity in A", "2\ninf 1\n0 1\n", not_finite},
       {"a NaN in A", "1\nnan\n", not_finite},
@@ -668,7 +668,7 @@ TEST(DialogueTest, WarnsWhenTheInverseCannotBeTrusted) {
            off_by +
            "4.9 % (from the exact inverse of A as typed, for A as "
            "typed: A[2,2] = 1.000001 is stored as 1.00000095; condition number about "
-           "6.3e+44); 'matinv --exact' prints the exact inverse\n"},
+           "6.0e+44); 'matinv --exact' prints the exact inverse\n"},
       {"an overflowing check",
        "3\n0.000297195278 0.000992864254 -0.000935978605\n"
        "-9.59608468e-25 -1.99042746e-25 -6.12857557e-25\n"
@@ -774,7 +774,7 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
        "-80 92.85695830472842 -90 -56.8408927012174157\n",
        "matinv: note: 12 of the 16 printed elements of the inverse differ from the exact "
        "inverse of A as typed, by up to 61561431911.704 (inverse[2,2] prints -290130.719 for "
-       "61561141780.985); condition number about 6.1e+10\n"},
+       "61561141780.985); condition number about 1.3e+16\n"},
       // Where the exact inverse would take too long: the note says which
       // elements stay open, and why.
       // Nor is it pointed to.

@@ -270,6 +270,47 @@ double exact_relative_error(const Matrix& inverse, int n, const Square& exact_va
 
 namespace {
 
+// Narrows figures' bounds of ||T^-1||_1 by what the enclosures of `proof`
+// prove (the right one alone where `right_only`): each element lies within
+// its radius of its centre.
+void bound_inverse_norm(const InverseProof& proof, int n, bool right_only, DigitFigures& figures) {
+  for (int side = 0; side < (right_only ? 1 : 2); ++side) {
+    const InverseEnclosure& enclosure = proof.enclosure[side];
+    double low = 0.0;
+    double high = 0.0;
+    for (int j = 0; j < n; ++j) {
+      double column_low = 0.0;
+      double column_high = 0.0;
+      for (int i = 0; i < n; ++i) {
+        const double centre = std::fabs(enclosure.hi[i][j] + enclosure.lo[i][j]);
+        const double radius = enclosure.radius[i][j] * kUp;
+        column_low += std::max((centre * kDown - radius) * kDown, 0.0) * kDown;
+        column_high += (centre * kUp + radius) * kUp * kUp;
+      }
+      low = std::max(low, column_low);
+      high = std::max(high, column_high);
+    }
+    // A NaN proves nothing either way.
+    figures.inverse_norm_low = low > figures.inverse_norm_low ? low : figures.inverse_norm_low;
+    figures.inverse_norm_high = high < figures.inverse_norm_high ? high : figures.inverse_norm_high;
+  }
+}
+
+// Sets figures' bounds of ||T^-1||_1 from the exact inverse's elements in
+// double, each within a relative 2^-50 (approximate_quotient).
+void bound_inverse_norm(const Square& exact_values, int n, DigitFigures& figures) {
+  double norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      column += std::fabs(exact_values[i][j]);
+    }
+    norm = std::max(norm, column);
+  }
+  figures.inverse_norm_low = norm * (1.0 - 0x1p-48);
+  figures.inverse_norm_high = norm * (1.0 + 0x1p-48);
+}
+
 // Where the enclosures leave something open: the exact inverse decides
 // every element, and bounds the error by the true one.
 double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figures, double bound,
@@ -279,6 +320,7 @@ double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figure
   if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
     alignas(64) Square values;
     judge_by_exact_inverse(inverse, n, exact.inverse(), figures, values);
+    bound_inverse_norm(values, n, figures);
     const double true_error = exact_relative_error(inverse, n, values);
     figures.bound_from_exact = true_error < bound;
     bound = figures.bound_from_exact ? true_error : bound;
@@ -295,6 +337,7 @@ double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
   prove_residual(a, inverse, n, &typed.deviation(), ResidualSide::kRight, Scaling::kUnscaled,
                  proof);
   judge_by_enclosure(inverse, n, proof, true, figures);
+  bound_inverse_norm(proof, n, true, figures);
   double bound = proved_relative_bound(inverse, n, proof, true);
   if (figures.undecided == 0 && bound <= tolerance) {
     return bound;
@@ -302,9 +345,34 @@ double judge_printed_inverse(const Matrix& a, const Matrix& inverse, int n,
   // Both residuals, scaled.
   prove_inverse(a, inverse, n, &typed.deviation(), proof);
   judge_by_enclosure(inverse, n, proof, false, figures);
+  bound_inverse_norm(proof, n, false, figures);
   bound = proved_relative_bound(inverse, n, proof, false);
   if (figures.undecided == 0 && !std::isinf(bound)) {
     return bound;
   }
   return bound_by_exact_inverse(inverse, n, figures, bound, exact);
+}
+
+ConditionFigure condition_figure(const Matrix& a, const Matrix& inverse, int n,
+                                 const MatrixDeviation& typed, const DigitFigures& figures) {
+  // ||T||_1 from A as stored and each typed value's difference from it,
+  // within a relative 2^-50 or so.
+  double typed_norm = 0.0;
+  for (int j = 0; j < n; ++j) {
+    double column = 0.0;
+    for (int i = 0; i < n; ++i) {
+      column += std::fabs(static_cast<double>(a[i][j]) + typed.difference[i][j]);
+    }
+    typed_norm = std::max(typed_norm, column);
+  }
+  const double low = figures.inverse_norm_low;
+  const double high = figures.inverse_norm_high;
+  if (std::isfinite(high) && high <= 2.0 * low) {
+    // The midpoint is within a factor of 1.5 of the truth either way.
+    return {ConditionFigure::Kind::kAbout, typed_norm * (low + high) / 2.0};
+  }
+  if (low > 0.0) {
+    return {ConditionFigure::Kind::kAtLeast, typed_norm * low * (1.0 - 0x1p-40)};
+  }
+  return {ConditionFigure::Kind::kFromPrinted, condition_estimate(a, inverse, n)};
 }

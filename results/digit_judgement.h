@@ -7,6 +7,7 @@
 // inverse of A as typed.
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "error_bound.h"
@@ -82,7 +83,24 @@ struct DigitFigures {
   // The bound returned is the true error's, from the exact inverse, where
   // that is below what the enclosures prove.
   bool bound_from_exact = false;
+  // What is proved of ||T^-1||_1, T = A as typed: bounds from the
+  // enclosures, or, where the exact inverse was computed, its own norm
+  // within a relative 2^-48 either way; 0 and +infinity where nothing is.
+  double inverse_norm_low = 0.0;
+  double inverse_norm_high = std::numeric_limits<double>::infinity();
 };
+
+// The condition number of A as typed in the 1-norm, ||T||_1 ||T^-1||_1, as
+// far as the judgement knows it: within a factor of 2 (kAbout), from below
+// (kAtLeast), or, where nothing is proved of T^-1, estimated from the
+// inverse printed, which may be far below the truth (kFromPrinted).
+struct ConditionFigure {
+  enum class Kind { kAbout, kAtLeast, kFromPrinted };
+  Kind kind = Kind::kFromPrinted;
+  double value = 0.0;
+};
+ConditionFigure condition_figure(const Matrix& a, const Matrix& inverse, int n,
+                                 const MatrixDeviation& typed, const DigitFigures& figures);
 
 // What each element's enclosure proves of its rounding, for an audit.
 using DigitCells = Thousandths[MAX_DIM][MAX_DIM];

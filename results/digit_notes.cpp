@@ -1,18 +1,49 @@
 // The notes on the printed decimals: those that differ, and those left undecided.
 #include "digit_notes.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "diagnostic_line.h"
 #include "thousandths.h"
 
-namespace {
-
-DiagnosticLine& append_condition(DiagnosticLine& line, double condition) {
+DiagnosticLine& append_condition(DiagnosticLine& line, const ConditionFigure& condition) {
+  if (!std::isfinite(condition.value)) {
+    return line << "condition number beyond 1e+308";
+  }
   char text[32];
-  std::snprintf(text, sizeof text, "%.1e", condition);
-  return line << "condition number about " << text;
+  const std::string_view digits(
+      text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.6e", condition.value)));
+  const std::string_view exponent = digits.substr(digits.find('e'));
+  switch (condition.kind) {
+    case ConditionFigure::Kind::kAtLeast:
+      // Two digits of a lower bound, cut, not rounded, so that they stay
+      // below it.
+      return line << "condition number at least " << digits.substr(0, 3) << exponent;
+    case ConditionFigure::Kind::kAbout:
+      line << "condition number about ";
+      break;
+    case ConditionFigure::Kind::kFromPrinted:
+      line << "condition number estimated from the inverse printed, ";
+      break;
+  }
+  std::snprintf(text, sizeof text, "%.1e", condition.value);
+  return line << text;
 }
+
+DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigures& figures, int n) {
+  const ExactAnswer::Outcome outcome = figures.exact.outcome;
+  if ((outcome != ExactAnswer::Outcome::kUnavailable &&
+       outcome != ExactAnswer::Outcome::kDeclined) ||
+      figures.exact_reason_told) {
+    return line;
+  }
+  return append_why_not_computed(line << "; the exact inverse was not computed, as ", figures.exact,
+                                 n);
+}
+
+namespace {
 
 // "inverse[1,1] prints 455.005; the exact inverse of A as typed has
 // 455.000", for up to kNamed elements.
@@ -40,12 +71,14 @@ void tell_named_differences(std::FILE* out, std::FILE* err, const DigitFigures& 
 }
 
 void tell_many_differences(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n,
-                           double condition) {
+                           const ConditionFigure& condition) {
   const DigitFigures::Difference& largest = figures.largest;
   DiagnosticLine line;
-  line << "matinv: note: " << figures.differing << " of the " << figures.elements
-       << " printed elements of the inverse differ from the exact inverse of A as typed, by up "
-          "to "
+  // Where some were left undecided, the count is of those decided.
+  const int undecided = figures.undecided;
+  line << "matinv: note: " << figures.differing << " of the " << figures.elements - undecided
+       << " printed elements of the inverse" << (undecided > 0 ? " whose digits were decided" : "")
+       << " differ from the exact inverse of A as typed, by up to "
        << figures.largest_distance.view() << " (";
   element_name(line, largest.index, n, "inverse")
       << " prints " << largest.printed.view() << " for " << largest.right.view() << "); ";
@@ -71,19 +104,6 @@ DiagnosticLine& describe_undecided(DiagnosticLine& line, const DigitFigures::Und
               << " to tell which";
 }
 
-// Why the exact inverse did not decide them, where it was sought and that
-// has not been said.
-DiagnosticLine& explain_no_exact_inverse(DiagnosticLine& line, const DigitFigures& figures, int n) {
-  const ExactAnswer::Outcome outcome = figures.exact.outcome;
-  if ((outcome != ExactAnswer::Outcome::kUnavailable &&
-       outcome != ExactAnswer::Outcome::kDeclined) ||
-      figures.exact_reason_told) {
-    return line;
-  }
-  return append_why_not_computed(line << "; the exact inverse was not computed, as ", figures.exact,
-                                 n);
-}
-
 void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n) {
   DiagnosticLine line;
   line << "matinv: note: the digits of ";
@@ -101,7 +121,7 @@ void tell_undecided(std::FILE* out, std::FILE* err, const DigitFigures& figures,
 }  // namespace
 
 void tell_digits(std::FILE* out, std::FILE* err, const DigitFigures& figures, int n,
-                 double condition, bool bound_proved) {
+                 const ConditionFigure& condition, bool bound_proved) {
   if (figures.differing > 0 && figures.differing <= DigitFigures::kNamed) {
     tell_named_differences(out, err, figures, n);
   } else if (figures.differing > DigitFigures::kNamed) {

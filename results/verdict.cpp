@@ -42,13 +42,6 @@ DiagnosticLine& append_stored(DiagnosticLine& line, float value, const TypedMatr
   return line << text;
 }
 
-DiagnosticLine& append_condition(DiagnosticLine& line, const Matrix& a, const Matrix& inverse,
-                                 int n) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1e", condition_estimate(a, inverse, n));
-  return line << "condition number about " << text;
-}
-
 // The digits "%10.3f" shows of `value`.
 PrintedDigits digits_shown(float value) {
   char field[kElementFieldMax];
@@ -129,7 +122,9 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   if (std::isinf(bound)) {
     line << "no bound on the error of the inverse can be proved; A may be singular in single "
             "precision (";
-    append_condition(line, a, inverse, n) << ")" << what_to_do;
+    append_condition(line, condition_figure(a, inverse, n, typed.deviation(), digits))
+        << ")" << what_to_do;
+    explain_no_exact_inverse(line, digits, n);
     write_diagnostic(out, err, line.finish());
     return;
   }
@@ -158,7 +153,8 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
     append_stored(line << " is stored as ", a[row][column], typed, row, column);
   }
   line << "; ";
-  append_condition(line, a, inverse, n) << ")" << what_to_do;
+  append_condition(line, condition_figure(a, inverse, n, typed.deviation(), digits))
+      << ")" << what_to_do;
   write_diagnostic(out, err, line.finish());
 }
 
@@ -369,6 +365,7 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
   } else {
     warn_of_bound(out, err, a, inverse, n, typed, bound, digits);
   }
-  tell_digits(out, err, digits, n, condition_estimate(a, inverse, n), !std::isinf(bound));
+  tell_digits(out, err, digits, n, condition_figure(a, inverse, n, typed.deviation(), digits),
+              !std::isinf(bound));
   return ExitStatus::kCompleted;
 }
