@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,66 @@ TEST(ExactPathTest, PrintsTheOraclesInverseAndCheck) {
     EXPECT_EQ(fields(block_after(fractions.out, "Inverse matrix of matrix A is :\n")),
               fraction_inverse);
     EXPECT_EQ(fields(block_after(fractions.out, "inverse matrix of A is :\n")), fraction_check);
+  }
+}
+
+// The condition number the lines give, against ||T||_1 ||T^-1||_1 of A as
+// typed from the oracle: "about c" within a factor of 2, "at least c" no
+// more than it; every case gives one of them.
+TEST(ExactPathTest, GivesTheConditionNumberOfATyped) {
+  const std::string long_one = "1.0000001" + std::string(199, '0') + "1";
+  const std::string zeros = std::string(197, '0');
+  const std::vector<std::vector<std::string>> cases = {
+      {"5.6", "1.2", "0.4666666666666667", ".1"},
+      {"1", "2", "3", "4", "5", "6", "7", "8", "9.00000001"},
+      {"1", "2", "3", "4", "5", "6", "7", "8", "9.0001"},
+      {"0.0122111719", "-0.0509612635", "-0.0996884927", "-0.0614075996", "0.27431196",
+       "0.534850717", "0.0804123282", "-0.35806489", "-0.698252678"},
+      {"1", "1", "1", "1.000001"},
+      {"0.241877362", "0.220334977", "-0.157019898", "-0.143035188"},
+      {"0", "-7", "0", "1", "4", "4", "-7", "-7", "0", "-7", "-4", "-8", "-6", "7", "4", "-6"},
+      // The exact inverse declined: the enclosures give the figure.
+      {"1", "-20000." + zeros + "1", "-20000", "-7", "-20", "50", "-8", "-9", "-2", "8.0003",
+       "-50000", "3.9999", "5", "-20016", "80000", "-15"},
+      {"0.9999999", "1.0000001", "1", long_one},
+  };
+  for (const std::vector<std::string>& texts : cases) {
+    const std::size_t n = texts.size() == 16 ? 4 : texts.size() == 9 ? 3 : 2;
+    std::string input = std::to_string(n) + "\n";
+    for (const std::string& text : texts) {
+      input += text + " ";
+    }
+    SCOPED_TRACE(input.substr(0, 80));
+    RationalMatrix inverse;
+    const RationalMatrix a = rational_matrix(texts, n);
+    ASSERT_TRUE(oracle_inverse(a, inverse));
+    const auto norm = [n](const RationalMatrix& m) {
+      Rational largest = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        Rational column = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          column += m[i][j] < 0 ? Rational(-m[i][j]) : m[i][j];
+        }
+        largest = column > largest ? column : largest;
+      }
+      return largest;
+    };
+    const double condition = (norm(a) * norm(inverse)).convert_to<double>();
+    const std::string err = run(input + "\n", Style::kSinglePrecision).err;
+    int figures = 0;
+    for (const std::string kind : {"condition number about ", "condition number at least "}) {
+      for (std::size_t at = err.find(kind); at != std::string::npos; at = err.find(kind, at + 1)) {
+        const double said = std::strtod(err.c_str() + at + kind.size(), nullptr);
+        if (kind.find("about") != std::string::npos) {
+          EXPECT_LE(said, 2 * condition) << err;
+          EXPECT_GE(said, condition / 2) << err;
+        } else {
+          EXPECT_LE(said, condition) << err;
+        }
+        ++figures;
+      }
+    }
+    EXPECT_GT(figures, 0) << err;
   }
 }
 
