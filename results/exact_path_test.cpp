@@ -128,6 +128,13 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kCompleted},
       {"an element that prints two digits", "2\n300 0\n0 100\n", Style::kExact, "",
        ExitStatus::kCompleted},
+      // 1e-12 and -1.0000000000000000000000001e-12 are one double: the
+      // largest is told exactly, with its sign.
+      {"elements that double cannot tell apart",
+       "2\n1e12 10000000000000.000000000001\n0 1e13\n", Style::kExact,
+       "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
+       "show; the largest is about -1e-12; 'matinv --fractions' prints the inverse exactly\n",
+       ExitStatus::kCompleted},
       // The inverse of 1e1048576 lies below double's range: its size is said.
       {"an exact inverse below double's range", "1\n1e1048576\n", Style::kExact,
        "matinv: A[1,1]: 1e1048576 is beyond single precision (largest 3.4e+38) and is stored as "

@@ -113,6 +113,22 @@ void write_thousandths(std::FILE* out, int n, Element element) {
   }
 }
 
+// Whether |p / q| > |r / s|, q and s > 0.
+bool exceeds_in_magnitude(const BigInteger& p, const BigInteger& q, const BigInteger& r,
+                          const BigInteger& s) {
+  BigInteger left(0);
+  left.add_product(p, s);
+  BigInteger right(0);
+  right.add_product(r, q);
+  if (left.sign() < 0) {
+    left.negate();
+  }
+  if (right.sign() < 0) {
+    right.negate();
+  }
+  return right < left;
+}
+
 }  // namespace
 
 // Two big integers an element, on the heap.
@@ -207,6 +223,11 @@ void ExactReport::tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err) c
   const ExactInverse& inverse = exact_.inverse();
   PrintedDigits most = PrintedDigits::kNone;
   double largest = 0.0;
+  // The largest element exactly, for elements that double cannot tell apart.
+  BigInteger largest_numerator(0);
+  BigInteger largest_denominator(1);
+  BigInteger numerator;
+  BigInteger denominator;
   for (int i = 0; i < n_; ++i) {
     for (int j = 0; j < n_; ++j) {
       const std::int64_t printed = printed_small_[i][j];
@@ -217,11 +238,15 @@ void ExactReport::tell_if_layout_hides_inverse(std::FILE* out, std::FILE* err) c
       if (most == PrintedDigits::kMore) {
         return;
       }
-      BigInteger numerator;
-      BigInteger denominator;
       inverse.element(i, j, numerator, denominator);
       const double value = approximate_quotient(numerator, denominator);
-      largest = std::fabs(value) > std::fabs(largest) ? value : largest;
+      if (std::fabs(value) > std::fabs(largest) ||
+          (std::fabs(value) == std::fabs(largest) &&
+           exceeds_in_magnitude(numerator, denominator, largest_numerator, largest_denominator))) {
+        largest = value;
+        largest_numerator = numerator;
+        largest_denominator = denominator;
+      }
     }
   }
   // Three significant digits, "about": the exact value has more. Below
