@@ -101,6 +101,27 @@ bool normalize(const ExactNumber& number, Normalized& form) {
   return true;
 }
 
+// The exponent of a number as scientific notation writes it, a power of
+// ten (of two for hexadecimal and for a float's value): its leading
+// digit's, wherever the text put the point. Not for 0.
+// A text keeps at most TextValue's 200 significant digits, so its powers of
+// 2 and 5 lie within 800 of it.
+std::int64_t leading_exponent(const ExactNumber& number) {
+  const TextValue& text = number.text;
+  std::string_view digits = text.digits;
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) {
+    return text.two_power + static_cast<std::int64_t>(std::bit_width(number.small)) - 1;
+  }
+  const auto places = static_cast<std::int64_t>(digits.size()) - 1;
+  if (text.base == 16) {
+    const auto leading_bits =
+        static_cast<std::int64_t>(std::bit_width(static_cast<unsigned>(digit_value(digits[0]))));
+    return text.two_power + 4 * places + leading_bits - 1;
+  }
+  return text.five_power + places;
+}
+
 bool is_zero(const ExactNumber& number) {
   return number.text.digits.empty()
              ? number.small == 0
@@ -270,15 +291,16 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   for (int i = 0; i < n; ++i) {
     bool any = false;
     for (int j = 0; j < n; ++j) {
+      // A zero is 0 whatever its exponent.
       const ExactNumber& number = a[i][j];
-      if (number.text.two_power > kPowerLimit || number.text.two_power < -kPowerLimit ||
-          number.text.five_power > kPowerLimit || number.text.five_power < -kPowerLimit) {
-        element = i * n + j;
-        return false;
-      }
       nonzero[i][j] = normalize(number, forms[i][j]);
       if (!nonzero[i][j]) {
         continue;
+      }
+      const std::int64_t exponent = leading_exponent(number);
+      if (exponent > kPowerLimit || exponent < -kPowerLimit) {
+        element = i * n + j;
+        return false;
       }
       const Normalized& form = forms[i][j];
       row_twos[i] = any && row_twos[i] < form.two ? row_twos[i] : form.two;

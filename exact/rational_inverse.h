@@ -33,9 +33,10 @@ class ExactInverse {
     kInvertible,
     kSingular,  // det A = 0 exactly
     kTooLong,   // the numbers are too long to finish in about 0.1 s
-    kExponent,  // an element's power of 2 or 5 is beyond +-kPowerLimit
+    kExponent,  // an element's exponent is beyond +-kPowerLimit
   };
-  // The largest power of 2 or of 5 in a number taken, either way.
+  // The largest exponent of a number taken, either way: of its leading
+  // digit, as scientific notation writes it, 10 (or 2) to that power.
   static constexpr std::int64_t kPowerLimit = std::int64_t{1} << 20;
 
   // Whether the inverse is to be written as fractions, whose greatest

@@ -358,12 +358,18 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
   auto solver = std::make_unique<TypedSolver>();
   ExactInverse& inverse = solver->inverse;
   int element = -1;
-  // Exponents at the limit are taken, either way; beyond it, declined.
-  solver->read({"1", "0", "0", "1e1048576"}, 2);
-  EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kInvertible);
-  solver->read({"1", "0", "0", "1e-1048576"}, 2);
-  EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kInvertible);
-  for (const char* beyond : {"1e1048577", "1e-1048577", "0x1p1048577", "0x1p-1048577"}) {
+  // Exponents at the limit are taken, either way; beyond it, declined: the
+  // exponent of the leading digit, wherever the point stands; a zero is
+  // taken whatever its exponent.
+  for (const char* within : {"1e1048576", "1e-1048576", "9.99e1048576", "0.1e-1048575",
+                             "0x1.fp1048576", "0x10p1048572", "-0e-1048577"}) {
+    SCOPED_TRACE(within);
+    solver->read({"1", "0", "0", within}, 2);
+    EXPECT_NE(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kExponent);
+  }
+  for (const char* beyond : {"1e1048577", "1e-1048577", "0x1p1048577", "0x1p-1048577",
+                             "1.5e1048577", "15e1048576", "0.5e-1048576", "0x10p1048573",
+                             "0x0.8p-1048576"}) {
     SCOPED_TRACE(beyond);
     solver->read({"1", "0", "0", beyond}, 2);
     EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kExponent);
