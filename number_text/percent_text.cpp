@@ -4,11 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-std::size_t format_percent_rounded_up(double fraction, char* text) {
-  // percent = digits * 10^(exponent - 1), with digits the two leading
-  // digits rounded up. The figures printed are whole numbers of a power of
-  // ten, so printf's rounding of them to as many decimals is exact on every
-  // C library.
+PercentFigure percent_rounded_up(double fraction) {
   double scaled = fraction * 100.0;
   int exponent = 1;
   for (; scaled >= 100.0; scaled /= 10.0) {
@@ -17,11 +13,15 @@ std::size_t format_percent_rounded_up(double fraction, char* text) {
   for (; scaled < 10.0; scaled *= 10.0) {
     --exponent;
   }
-  int digits = static_cast<int>(std::ceil(scaled));
-  if (digits == 100) {
-    digits = 10;
-    ++exponent;
-  }
+  const int digits = static_cast<int>(std::ceil(scaled));
+  return digits == 100 ? PercentFigure{10, exponent + 1} : PercentFigure{digits, exponent};
+}
+
+std::size_t format_percent(PercentFigure figure, char* text) {
+  // The figures printed are whole numbers of a power of ten, so printf's
+  // rounding of them to as many decimals is exact on every C library.
+  const int digits = figure.digits;
+  const int exponent = figure.exponent;
   int written = 0;
   if (exponent >= 2) {
     written =

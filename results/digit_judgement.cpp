@@ -11,6 +11,7 @@
 #include "element_format.h"
 #include "exact_text.h"
 #include "memory_exhausted.h"
+#include "percent_text.h"
 #include "thousandths.h"
 
 namespace {
@@ -241,31 +242,40 @@ double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& p
   return bound;
 }
 
-double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values) {
+ErrorRange exact_relative_error(const Matrix& inverse, int n, const Square& exact_values) {
   // Each element of the exact inverse in double, within a relative 2^-50
   // (approximate_quotient), or 2^-1074 where it is below double's range;
   // then sums and products of nonnegative doubles, each rounding covered by
   // kUp or kDown.
-  double error = 0.0;
-  double exact_norm = 0.0;
+  double error_high = 0.0;
+  double error_low = 0.0;
+  double norm_high = 0.0;
+  double norm_low = 0.0;
   for (int j = 0; j < n; ++j) {
-    double error_column = 0.0;
-    double exact_column = 0.0;
+    double error_column_high = 0.0;
+    double error_column_low = 0.0;
+    double norm_column_high = 0.0;
+    double norm_column_low = 0.0;
     for (int i = 0; i < n; ++i) {
       const double value = exact_values[i][j];
       const double magnitude = std::fabs(value);
-      error_column += (std::fabs(static_cast<double>(inverse[i][j]) - value) + magnitude * 0x1p-49 +
-                       0x1p-1074) *
-                      kUp;
-      exact_column += magnitude * (1.0 - 0x1p-49) * kDown;
+      const double distance = std::fabs(static_cast<double>(inverse[i][j]) - value);
+      const double slack = magnitude * 0x1p-49 + 0x1p-1074;
+      error_column_high += (distance * kUp + slack) * kUp;
+      error_column_low += std::max((distance * kDown - slack) * kDown, 0.0) * kDown;
+      norm_column_high += magnitude * (1.0 + 0x1p-49) * kUp;
+      norm_column_low += magnitude * (1.0 - 0x1p-49) * kDown;
     }
-    error = std::max(error, error_column * kUp);
-    exact_norm = std::max(exact_norm, exact_column * kDown);
+    error_high = std::max(error_high, error_column_high * kUp);
+    error_low = std::max(error_low, error_column_low * kDown);
+    norm_high = std::max(norm_high, norm_column_high * kUp);
+    norm_low = std::max(norm_low, norm_column_low * kDown);
   }
-  if (!(exact_norm > 0.0) || !std::isfinite(error) || !std::isfinite(exact_norm)) {
-    return std::numeric_limits<double>::infinity();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  if (!(norm_low > 0.0) || !std::isfinite(error_high) || !std::isfinite(norm_high)) {
+    return {0.0, kInfinity};
   }
-  return error / exact_norm * kUp;
+  return {error_low / norm_high * kDown, error_high / norm_low * kUp};
 }
 
 namespace {
@@ -311,6 +321,106 @@ void bound_inverse_norm(const Square& exact_values, int n, DigitFigures& figures
   figures.inverse_norm_high = norm * (1.0 + 0x1p-48);
 }
 
+// |value|, in place.
+void make_magnitude(BigInteger& value) {
+  if (value.sign() < 0) {
+    value.negate();
+  }
+}
+
+// Whether p / q > r / s, for nonnegative p and r and positive q and s.
+bool exceeds(const BigInteger& p, const BigInteger& q, const BigInteger& r, const BigInteger& s) {
+  BigInteger left(0);
+  left.add_product(p, s);
+  BigInteger right(0);
+  right.add_product(r, q);
+  return right < left;
+}
+
+// Whether ||X - T^-1||_1 <= F ||T^-1||_1 exactly, X = `inverse` and T^-1
+// = `exact`, for the figure F = `figure`, a fraction of 1.
+bool error_at_most(const Matrix& inverse, int n, const ExactInverse& exact,
+                   const PercentFigure& figure) {
+  // Every float times 2^149 is whole. Column j of T^-1 is A_ij / d_j, so
+  // column j of the error is E_j / (d_j 2^149), E_j the sum of
+  // |X_ij 2^149 d_j - A_ij 2^149|, and of T^-1, N_j / d_j, N_j the sum of
+  // |A_ij|. The largest of each is kept as a fraction.
+  constexpr std::uint64_t kFloatScale = 149;
+  BigInteger largest_error(0);
+  BigInteger error_denominator(1);
+  BigInteger largest_norm(0);
+  BigInteger norm_denominator(1);
+  BigInteger factor;
+  BigInteger denominator;
+  BigInteger numerator;
+  BigInteger float_value;
+  for (int j = 0; j < n; ++j) {
+    exact.column(j, factor, denominator);
+    BigInteger error(0);
+    BigInteger norm(0);
+    for (int i = 0; i < n; ++i) {
+      numerator.set(0);
+      numerator.add_product(exact.adjugate(i, j), factor);
+      const ExactNumber x = exact_float(inverse[i][j]);
+      float_value.set(static_cast<std::int64_t>(x.small));
+      float_value.multiply_by_power_of_two(
+          static_cast<std::uint64_t>(x.text.two_power + static_cast<std::int64_t>(kFloatScale)));
+      if (x.text.negative) {
+        float_value.negate();
+      }
+      BigInteger difference(0);
+      difference.add_product(float_value, denominator);
+      numerator.multiply_by_power_of_two(kFloatScale);
+      difference -= numerator;
+      make_magnitude(difference);
+      error += difference;
+      make_magnitude(numerator);
+      norm += numerator;
+    }
+    if (exceeds(error, denominator, largest_error, error_denominator)) {
+      largest_error = error;
+      error_denominator = denominator;
+    }
+    if (exceeds(norm, denominator, largest_norm, norm_denominator)) {
+      largest_norm = norm;
+      norm_denominator = denominator;
+    }
+  }
+  // error / (e 2^149) <= digits 10^(exponent - 3) norm / (m 2^149), the
+  // norm's 2^149 kept above for the same scale.
+  BigInteger figure_numerator(figure.digits);
+  BigInteger figure_denominator(1);
+  const int power = figure.exponent - 3;
+  BigInteger& scaled = power >= 0 ? figure_numerator : figure_denominator;
+  const auto ten_power = static_cast<std::uint64_t>(power >= 0 ? power : -power);
+  scaled.multiply_by_power_of_two(ten_power);
+  scaled.multiply_by_power_of_five(ten_power);
+  BigInteger left(0);
+  left.add_product(largest_error, norm_denominator);
+  left *= figure_denominator;
+  BigInteger right(0);
+  right.add_product(largest_norm, error_denominator);
+  right *= figure_numerator;
+  return !(right < left);
+}
+
+// The figure of the error that `range` encloses, rounded up: where its ends
+// round to two figures, the exact error decides.
+PercentFigure error_figure(const Matrix& inverse, int n, const ExactInverse& exact,
+                           const ErrorRange& range) {
+  // A figure is of 1e-14 or more; an error below is never printed.
+  constexpr double kLeastFigured = 1e-14;
+  if (!(range.high >= kLeastFigured)) {
+    return {};
+  }
+  const PercentFigure above = percent_rounded_up(range.high);
+  if (!(range.low >= kLeastFigured)) {
+    return above;
+  }
+  const PercentFigure below = percent_rounded_up(range.low);
+  return below == above || !error_at_most(inverse, n, exact, below) ? above : below;
+}
+
 // Where the enclosures leave something open: the exact inverse decides
 // every element, and bounds the error by the true one.
 double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figures, double bound,
@@ -321,9 +431,12 @@ double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figure
     alignas(64) Square values;
     judge_by_exact_inverse(inverse, n, exact.inverse(), figures, values);
     bound_inverse_norm(values, n, figures);
-    const double true_error = exact_relative_error(inverse, n, values);
-    figures.bound_from_exact = true_error < bound;
-    bound = figures.bound_from_exact ? true_error : bound;
+    const ErrorRange true_error = exact_relative_error(inverse, n, values);
+    figures.bound_from_exact = true_error.high < bound;
+    if (figures.bound_from_exact) {
+      bound = true_error.high;
+      figures.error_figure = error_figure(inverse, n, exact.inverse(), true_error);
+    }
   }
   return bound;
 }

@@ -13,6 +13,7 @@
 #include "error_bound.h"
 #include "exact_detour.h"
 #include "matrix.h"
+#include "percent_text.h"
 #include "rational_inverse.h"
 #include "rounding_cell.h"
 #include "typed_matrix_record.h"
@@ -81,8 +82,10 @@ struct DigitFigures {
   ExactAnswer exact;               // where the exact inverse was sought
   bool exact_reason_told = false;  // why it was not computed has been said
   // The bound returned is the true error's, from the exact inverse, where
-  // that is below what the enclosures prove.
+  // that is below what the enclosures prove; then `error_figure` is the
+  // true error as a percentage, rounded up, decided exactly.
   bool bound_from_exact = false;
+  PercentFigure error_figure;
   // What is proved of ||T^-1||_1, T = A as typed: bounds from the
   // enclosures, or, where the exact inverse was computed, its own norm
   // within a relative 2^-48 either way; 0 and +infinity where nothing is.
@@ -125,12 +128,18 @@ void judge_by_exact_inverse(const Matrix& inverse, int n, const ExactInverse& ex
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              bool right_only);
 
-// Returns an upper bound, within a relative 2^-40 or so, of the relative
-// error of `inverse` in the 1-norm against the exact inverse, from its
-// elements in double as judge_by_exact_inverse gives them: against the exact
-// inverse's own norm, which relative_error_bound, from an enclosure, has
-// only from below through the float inverse's, and so bounds less tightly.
-double exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
+// Bounds of a relative error, low <= high.
+struct ErrorRange {
+  double low = 0.0;
+  double high = 0.0;
+};
+
+// Returns bounds, within a relative 2^-40 or so, of the relative error of
+// `inverse` in the 1-norm against the exact inverse, from its elements in
+// double as judge_by_exact_inverse gives them: against the exact inverse's
+// own norm, which relative_error_bound, from an enclosure, has only from
+// below through the float inverse's, and so bounds less tightly.
+ErrorRange exact_relative_error(const Matrix& inverse, int n, const Square& exact_values);
 
 // Judges the printed decimals of `inverse` as the program does, sets
 // `figures` and returns the relative bound of the inverse's error: first

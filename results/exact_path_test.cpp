@@ -130,8 +130,8 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kCompleted},
       // 1e-12 and -1.0000000000000000000000001e-12 are one double: the
       // largest is told exactly, with its sign.
-      {"elements that double cannot tell apart",
-       "2\n1e12 10000000000000.000000000001\n0 1e13\n", Style::kExact,
+      {"elements that double cannot tell apart", "2\n1e12 10000000000000.000000000001\n0 1e13\n",
+       Style::kExact,
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is about -1e-12; 'matinv --fractions' prints the inverse exactly\n",
        ExitStatus::kCompleted},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "exact_inverse.h"
 #include "matrix.h"
 #include "number_scanner.h"
+#include "rational_oracle.h"
 #include "string_source.h"
 #include "thousandths.h"
 #include "typed_matrix_record.h"
@@ -320,6 +322,79 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
     if (c.exact.empty()) {  // within 128-bit integers
       EXPECT_GE(bound, relative_error(run->inverse, exact_inverse_of_text(c.rows)));
     }
+  }
+}
+
+// The exact value of a float, as a rational.
+Rational rational_of_float(float value) {
+  int exponent = 0;
+  const double mantissa = std::frexp(static_cast<double>(value), &exponent);
+  // 24 bits of mantissa, whole.
+  Rational rational(static_cast<long long>(std::ldexp(mantissa, 24)));
+  const int shift = exponent - 24;
+  const OracleInteger power = OracleInteger(1) << static_cast<unsigned>(shift < 0 ? -shift : shift);
+  return shift < 0 ? Rational(rational / power) : Rational(rational * power);
+}
+
+// The figure of the warning, from the exact inverse, is the true relative
+// error in the 1-norm rounded up to two digits: at least the error, and
+// the figure one step below it is not.
+TEST(TypedBoundTest, FiguresTheTrueErrorRoundedUp) {
+  const std::vector<std::vector<std::vector<std::string>>> cases = {
+      // Just below 100 %, which the error's bounds in double straddle.
+      {{"-3", "1", "-5"}, {"5", "3", "-9"}, {"-21", "-7.000000000000000000000001", "17"}},
+      {{"59999.99549599442", "10000", "89999.9980314382", "-80000.00000000000013"},
+       {"80", "-92.8569583047", "90", "56.8408927012"},
+       {"50", "10", "0", "-40"},
+       {"-80", "92.85695830472842", "-90", "-56.8408927012174157"}},
+      {{"0.241877362", "0.220334977"}, {"-0.157019898", "-0.143035188"}},
+      {{"6", "3"}, {"6.00000048", "3"}},
+      {{"0.0122111719", "-0.0509612635", "-0.0996884927"},
+       {"-0.0614075996", "0.27431196", "0.534850717"},
+       {"0.0804123282", "-0.35806489", "-0.698252678"}},
+  };
+  for (const auto& rows : cases) {
+    SCOPED_TRACE(rows[0][0] + " " + rows[0][1]);
+    const std::unique_ptr<Typed> run = read_and_invert(rows);
+    DigitFigures figures;
+    auto proof = std::make_unique<InverseProof>();
+    ExactDetour detour(run->a, run->n, run->typed);
+    (void)judge_printed_inverse(run->a, run->inverse, run->n, run->typed, kInverseErrorTolerance,
+                                figures, *proof, detour);
+    ASSERT_TRUE(figures.bound_from_exact);
+    std::vector<std::string> texts;
+    for (const auto& row : rows) {
+      texts.insert(texts.end(), row.begin(), row.end());
+    }
+    const auto n = static_cast<std::size_t>(run->n);
+    RationalMatrix exact;
+    ASSERT_TRUE(oracle_inverse(rational_matrix(texts, n), exact));
+    Rational error = 0;
+    Rational norm = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      Rational error_column = 0;
+      Rational norm_column = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const Rational difference = rational_of_float(run->inverse[i][j]) - exact[i][j];
+        error_column += difference < 0 ? Rational(-difference) : difference;
+        norm_column += exact[i][j] < 0 ? Rational(-exact[i][j]) : exact[i][j];
+      }
+      error = error_column > error ? error_column : error;
+      norm = norm_column > norm ? norm_column : norm;
+    }
+    const Rational truth = error / norm;
+    // digits 10^(exponent - 3), and the figure below it.
+    const auto figure_value = [](int digits, int exponent) {
+      const OracleInteger power = boost::multiprecision::pow(
+          OracleInteger(10), static_cast<unsigned>(std::abs(exponent - 3)));
+      return exponent >= 3 ? Rational(digits * power) : Rational(OracleInteger(digits), power);
+    };
+    const PercentFigure said = figures.error_figure;
+    const Rational above = figure_value(said.digits, said.exponent);
+    const Rational below = said.digits == 10 ? figure_value(99, said.exponent - 1)
+                                             : figure_value(said.digits - 1, said.exponent);
+    EXPECT_LE(truth, above) << said.digits << "e" << said.exponent;
+    EXPECT_GT(truth, below) << said.digits << "e" << said.exponent;
   }
 }
 

@@ -133,7 +133,10 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   // can take off. The words follow the figure shown: from 100 % on, which
   // is shown in scientific notation, no digit stands.
   char percent[kPercentTextMax];
-  const std::string_view figure(percent, format_percent_rounded_up(bound, percent));
+  const std::string_view figure(
+      percent,
+      format_percent(digits.bound_from_exact ? digits.error_figure : percent_rounded_up(bound),
+                     percent));
   const bool no_digit = figure.find('e') != std::string_view::npos;
   line << (no_digit ? "no digit of the inverse can be trusted: it may be off by up to "
                     : "the inverse may be off by up to ")
