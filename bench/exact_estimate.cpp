@@ -4,6 +4,7 @@
 // computes the exact inverse as the program would, and prints the primes
 // used and the estimate of the whole run's instructions, with and without
 // fractions:  exact_estimate < matrix.txt
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,15 +42,23 @@ int main() {
     }
     numbers[k / static_cast<std::size_t>(n)][k % static_cast<std::size_t>(n)] = {value, 0};
   }
-  auto inverse = std::make_unique<ExactInverse>();
-  int element = -1;
+  // The estimate of a whole run with three decimals, and with fractions.
   const auto& square = *reinterpret_cast<const ExactNumber(*)[MAX_DIM][MAX_DIM]>(numbers.get());
-  if (inverse->compute(square, n, element) != ExactInverse::Outcome::kInvertible) {
-    std::fprintf(stderr, "exact_estimate: not invertible, or declined\n");
-    return 1;
+  double estimates[2] = {};
+  std::uint64_t primes = 0;
+  for (const bool fractions : {false, true}) {
+    auto inverse = std::make_unique<ExactInverse>(fractions);
+    int element = -1;
+    const ExactInverse::Outcome outcome = inverse->compute(square, n, element);
+    if (outcome != ExactInverse::Outcome::kInvertible &&
+        outcome != ExactInverse::Outcome::kTooLong) {
+      std::fprintf(stderr, "exact_estimate: not invertible, or its exponents beyond the limit\n");
+      return 1;
+    }
+    estimates[fractions ? 1 : 0] = inverse->estimate();
+    primes = inverse->primes_used();
   }
-  std::printf("%llu %.0f %.0f\n", static_cast<unsigned long long>(inverse->primes_used()),
-              ExactInverse::estimated_instructions(n, inverse->primes_estimated(), false),
-              ExactInverse::estimated_instructions(n, inverse->primes_estimated(), true));
+  std::printf("%llu %.0f %.0f\n", static_cast<unsigned long long>(primes), estimates[0],
+              estimates[1]);
   return 0;
 }

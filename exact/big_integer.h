@@ -80,6 +80,25 @@ class BigInteger {
   // the number of characters written.
   std::size_t write_decimal(char* out) const;
 
+  // What the exact inverse's budget counts over this library, in
+  // instructions as measured (callgrind, whole runs of 20 x 20 and of long
+  // numbers): each library its own, as their speeds differ several times.
+  struct Costs {
+    double per_value;  // reading, writing and the check of a short element
+    double per_step;   // residues and elimination, a step of n^3 a prime
+    double per_pair;   // reconstruction, a value a prime a prime
+    // A fraction of b bits in lowest terms, its text and its check term:
+    // fraction_constant + fraction_linear b + fraction_square b^2.
+    double fraction_constant;
+    double fraction_linear;
+    double fraction_square;
+    // A power of 5 (with one of 2) of `bits` bits, as a row's scale.
+    double (*power)(double bits);
+    // An element of `bits` bits printed: its quotient, text and check term.
+    double (*long_element)(double bits);
+  };
+  static const Costs& costs();
+
   friend int compare(const BigInteger& a, const BigInteger& b);
   friend bool operator==(const BigInteger& a, const BigInteger& b) { return compare(a, b) == 0; }
   friend bool operator<(const BigInteger& a, const BigInteger& b) { return compare(a, b) < 0; }

@@ -215,6 +215,23 @@ std::size_t BigInteger::write_decimal(char* out) const {
   return length;
 }
 
+const BigInteger::Costs& BigInteger::costs() {
+  // cpp_int's powers, divisions and texts are quadratic (the text a
+  // division by 10^19 a word), and its gcd slower than GMP's: about 4 times
+  // GMP's for fractions at 100 digits, 2.5 times for --exact.
+  static constexpr Costs kCosts = {
+      5500,
+      44,
+      9.6,
+      6500,
+      48,
+      0.0286,
+      [](double bits) { return 3e-4 * bits * bits + 10 * bits; },
+      [](double bits) { return 0.0095 * bits * bits + 25 * bits; },
+  };
+  return kCosts;
+}
+
 int compare(const BigInteger& a, const BigInteger& b) {
   const int order = a.value().z.compare(b.value().z);
   return order < 0 ? -1 : order > 0 ? 1 : 0;

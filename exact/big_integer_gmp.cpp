@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gmp.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -290,6 +291,22 @@ std::size_t BigInteger::write_decimal(char* out) const {
     ++length;
   }
   return length;
+}
+
+const BigInteger::Costs& BigInteger::costs() {
+  // GMP's powers, divisions and texts are below quadratic: about b^1.45
+  // from 10^4 to 10^6 bits here.
+  static constexpr Costs kCosts = {
+      7500,
+      32,
+      1.75,
+      7000,
+      13,
+      0.0045,
+      [](double bits) { return 0.08 * std::pow(bits, 1.45); },
+      [](double bits) { return 0.4 * std::pow(bits, 1.45); },
+  };
+  return kCosts;
 }
 
 int compare(const BigInteger& a, const BigInteger& b) {

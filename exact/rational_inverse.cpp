@@ -17,6 +17,8 @@ namespace {
 // The work allowed, in instructions of the whole run as estimated below:
 // about 0.1 s on a quiet machine here.
 constexpr double kWorkBudget = 3e8;
+// log2(5), for the size of a power of 5.
+constexpr double kLog2Of5 = 2.321928094887362;
 // Every prime of the table exceeds 2^30.99: so k of them make a product
 // above 2^(30.99 k).
 constexpr std::uint64_t kPrimeCentibits = 3099;
@@ -325,7 +327,16 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   // The bound from the largest element of each row is above Hadamard's,
   // which sets the primes used, by a few primes at most.
   primes_estimated_ = primes_for(bound_bits + 1);
-  if (estimated_instructions(n, primes_estimated_, fractions_) > kWorkBudget) {
+  estimate_ = estimated_instructions(n, primes_estimated_, fractions_);
+  for (int i = 0; i < n; ++i) {
+    // A row's scale is a power of 5 and one of 2, above or below the line.
+    if (row_fives[i] != 0) {
+      const auto twos = static_cast<double>(row_twos[i] < 0 ? -row_twos[i] : row_twos[i]);
+      const auto fives = static_cast<double>(row_fives[i] < 0 ? -row_fives[i] : row_fives[i]);
+      estimate_ += BigInteger::costs().power(twos + kLog2Of5 * fives);
+    }
+  }
+  if (estimate_ > kWorkBudget) {
     return false;
   }
   for (int i = 0; i < n; ++i) {
@@ -368,19 +379,52 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
 }
 
 double ExactInverse::estimated_instructions(int n, std::uint64_t primes, bool fractions) {
-  // As measured (callgrind, whole runs of 20 x 20 with 4 to 325 primes):
-  // reading and writing, about 7500 a value; the residues and an
-  // elimination of n^3 steps a prime, about 32 a step; reconstruction,
-  // about 1.75 p a value a prime. Fractions add a product and a remainder
-  // for their column's shared gcd, a decimal text and a check term a
-  // value, about 7000 + 13 b + 0.0045 b^2 for numbers of b bits.
+  // As measured for each library (BigInteger::costs; callgrind, whole runs
+  // of 20 x 20 with 4 to 325 primes): reading and writing, a value; the
+  // residues and an elimination of n^3 steps a prime; reconstruction, p a
+  // value a prime. Fractions add a product and a remainder for their
+  // column's shared gcd, a decimal text and a check term a value, for
+  // numbers of b = 31 p bits.
+  const BigInteger::Costs& costs = BigInteger::costs();
   const auto p = static_cast<double>(primes);
   const double size = static_cast<double>(n);
   const double values = size * size + 1;
-  double instructions = 7500 * size * size + 32 * p * size * size * size + 1.75 * p * p * values;
+  double instructions = costs.per_value * size * size + costs.per_step * p * size * size * size +
+                        costs.per_pair * p * p * values;
   if (fractions) {
     const double bits = 31 * p;
-    instructions += values * (7000 + 13 * bits + 0.0045 * bits * bits);
+    instructions += values * (costs.fraction_constant + costs.fraction_linear * bits +
+                              costs.fraction_square * bits * bits);
+  }
+  return instructions;
+}
+
+double ExactInverse::estimated_long_element_instructions() const {
+  // Beyond what the estimate above counts: elements longer than it
+  // assumes, a thousandths value beyond 64 bits, or a fraction beyond the
+  // 31 bits a prime of the reconstruction, as a row's scale makes them.
+  // Each element's size follows from its numerator's and denominator's
+  // before the quotient or the lowest terms, which only shorten it.
+  const BigInteger::Costs& costs = BigInteger::costs();
+  const double assumed = fractions_ ? 31.0 * static_cast<double>(primes_used_) : 64.0;
+  const auto beyond = [&](double bits) {
+    return bits > assumed ? costs.long_element(bits) - costs.long_element(assumed) : 0.0;
+  };
+  const auto determinant_bits = static_cast<double>(determinant_.bit_length());
+  double instructions = 0.0;
+  for (int j = 0; j < n_; ++j) {
+    const double up = scale_up_[j] ? static_cast<double>(scale_numerator_[j].bit_length()) : 0.0;
+    const double down =
+        determinant_bits +
+        (scale_down_[j] ? static_cast<double>(scale_denominator_[j].bit_length()) : 0.0);
+    for (int i = 0; i < n_; ++i) {
+      const double numerator = static_cast<double>(adjugate_[i][j].bit_length()) + up;
+      // Thousandths: the quotient times 1000, of 10 bits more.
+      instructions += beyond(fractions_ ? numerator : std::max(numerator + 10 - down, 1.0));
+    }
+    if (fractions_) {
+      instructions += beyond(down);  // a column's denominator, written once
+    }
   }
   return instructions;
 }
@@ -397,7 +441,13 @@ ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_
   for (int i = 0; i < n; ++i) {
     bound_bits += row_norm_bits(m_[i], n);
   }
-  return combine_residues(bound_bits);
+  const Outcome outcome = combine_residues(bound_bits);
+  if (outcome != Outcome::kInvertible) {
+    return outcome;
+  }
+  // What the elements printed take, which their sizes tell only now.
+  estimate_ += estimated_long_element_instructions();
+  return estimate_ > kWorkBudget ? Outcome::kTooLong : outcome;
 }
 
 ExactInverse::Outcome ExactInverse::combine_residues(std::uint64_t bound_bits) {

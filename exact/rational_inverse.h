@@ -45,8 +45,9 @@ class ExactInverse {
 
   // Computes the inverse of the leading n x n block of `a`, 1 <= n <=
   // MAX_DIM. Declines, before any costly step, where the estimated work
-  // of the whole run exceeds the budget, about 3e8 instructions. After
-  // kExponent, `element` is the first such element in row order.
+  // of the whole run exceeds the budget, about 3e8 instructions; and,
+  // after the adjugate, where printing the elements it found would pass
+  // it. After kExponent, `element` is the first such element in row order.
   Outcome compute(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int n, int& element);
 
   // The instructions a whole run with an exact inverse of an n x n matrix
@@ -54,9 +55,11 @@ class ExactInverse {
   // as fractions.
   static double estimated_instructions(int n, std::uint64_t primes, bool fractions);
   // After compute: the primes Hadamard's bound asked, and those the budget
-  // estimated from the largest element of each row.
+  // estimated from the largest element of each row; the budget's estimate
+  // of the whole run, as far as compute went.
   std::uint64_t primes_used() const { return primes_used_; }
   std::uint64_t primes_estimated() const { return primes_estimated_; }
+  double estimate() const { return estimate_; }
 
   // Element (i, j) of A^-1 as numerator / denominator, denominator > 0;
   // after kInvertible.
@@ -73,6 +76,9 @@ class ExactInverse {
 
  private:
   bool build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM], int& element);
+  // The instructions of printing the elements beyond what
+  // estimated_instructions counts, from their sizes; after the adjugate.
+  double estimated_long_element_instructions() const;
   Outcome combine_residues(std::uint64_t bound_bits);
   // Puts the adjugate and the determinant together from their residues
   // modulo the `count` primes.
@@ -81,6 +87,7 @@ class ExactInverse {
   bool fractions_;
   std::uint64_t primes_used_ = 0;
   std::uint64_t primes_estimated_ = 0;
+  double estimate_ = 0.0;
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
   // The elements of M that fit in 63 bits, which most do, also natively.

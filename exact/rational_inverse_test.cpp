@@ -367,9 +367,9 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
     solver->read({"1", "0", "0", within}, 2);
     EXPECT_NE(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kExponent);
   }
-  for (const char* beyond : {"1e1048577", "1e-1048577", "0x1p1048577", "0x1p-1048577",
-                             "1.5e1048577", "15e1048576", "0.5e-1048576", "0x10p1048573",
-                             "0x0.8p-1048576"}) {
+  for (const char* beyond :
+       {"1e1048577", "1e-1048577", "0x1p1048577", "0x1p-1048577", "1.5e1048577", "15e1048576",
+        "0.5e-1048576", "0x10p1048573", "0x0.8p-1048576"}) {
     SCOPED_TRACE(beyond);
     solver->read({"1", "0", "0", beyond}, 2);
     EXPECT_EQ(inverse.compute(solver->entries, 2, element), ExactInverse::Outcome::kExponent);
