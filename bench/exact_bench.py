@@ -8,7 +8,9 @@ estimate beside the instructions it measures, with the ratio.
     python3 bench/exact_bench.py build/bench/bench [path/to/matinv ...]
 
 The first argument is the folder of the benchmark's helpers
-(exact_estimate, flint_inverse). The inputs: integers from -9 to 9; an
+(flint_inverse); each matinv whose build has exact_estimate beside it
+gets a table of the budget's estimates, on these inputs and on long
+numbers that the rows' scales make (1e-150000, 20 x 20 of e-3000, ...). The inputs: integers from -9 to 9; an
 ill-conditioned matrix (condition number about 1e8) in 9 significant
 digits, and the same with random digits after them to 20, 60, 90, 100
 and 150; and a well-conditioned one in 4 decimals.
@@ -54,6 +56,35 @@ def write_inputs(folder):
     return paths
 
 
+def write_long_inputs(folder):
+    """Matrices whose rows' scales make long numbers: what the budget counts
+    beyond the primes."""
+    texts = {}
+    for k in (3000, 30000, 100000, 150000, 1048576):
+        texts["1 x 1, 1e-%d" % k] = "1\n1e-%d\n" % k
+    texts["1 x 1, -1e-131000"] = "1\n-1e-131000\n"
+    texts["1 x 1, 1e100000"] = "1\n1e100000\n"
+    for k in (3000, 30000, 1048576):
+        texts["2 x 2, e-%d" % k] = "2\n12e-%d 17e-%d\n-5e-%d -7e-%d\n" % (k, k, k, k)
+    for k in (300, 1000, 3000, 1048576):
+        rng = random.Random(k)
+        rows = [" ".join("%de-%d" % (rng.randint(1, 99), k) for _ in range(20))
+                for _ in range(20)]
+        texts["20 x 20, 2 digits e-%d" % k] = "20\n" + "\n".join(rows) + "\n"
+    paths = {}
+    for number, (name, text) in enumerate(texts.items()):
+        paths[name] = os.path.join(folder, "long%d.txt" % number)
+        with open(paths[name], "w") as f:
+            f.write(text + "\n")
+    return paths
+
+
+def estimate_helper(program):
+    """The budget's estimate helper built beside a matinv, or None."""
+    helper = os.path.join(os.path.dirname(os.path.dirname(program)), "bench", "exact_estimate")
+    return helper if os.path.exists(helper) else None
+
+
 def run(command, path):
     """Instructions of a whole run, and whether the exact inverse was not computed."""
     with tempfile.NamedTemporaryFile() as out, open(path) as stdin:
@@ -71,7 +102,6 @@ def millions(count):
 def main():
     helpers = sys.argv[1]
     programs = [os.path.abspath(p) for p in sys.argv[2:]] or ["build/bench/dialogue/matinv"]
-    estimate = os.path.join(helpers, "exact_estimate")
     flint = os.path.join(helpers, "flint_inverse")
     if not os.path.exists(flint):
         print("FLINT's fmpq_mat_inv: not built here (Debian's libflint-dev), so not measured")
@@ -100,27 +130,33 @@ def main():
                     row += "%16s %8s" % (millions(peer),
                                          "%.2fx" % (peer / last) if last else "-")
                 print(row)
-        print()
-        print("the budget's estimate against the last matinv's measured instructions")
-        print("%-32s %-12s %8s %14s %14s %8s" % ("input", "run", "primes", "estimate",
-                                                "measured", "ratio"))
-        for name, path in inputs.items():
-            if name.startswith("well"):
-                continue
-            with open(path) as stdin:
-                done = subprocess.run([estimate], stdin=stdin, capture_output=True, text=True)
-            if done.returncode != 0:
-                print("%-32s %s" % (name, done.stderr.strip()))
-                continue
-            primes, three_decimals, fractions = done.stdout.split()
-            for mode, guess in (("--exact", float(three_decimals)),
-                                ("--fractions", float(fractions))):
-                count, declined = run([programs[-1], mode], path)
-                print("%-32s %-12s %8s %14s %14s %8s" % (
-                    name, mode, primes, millions(guess),
-                    "declined" if declined else millions(count),
-                    "-" if declined else "%.2f" % (guess / count)))
+        for program in programs:
+            helper = estimate_helper(program)
+            if helper:
+                print_estimates(program, helper, dict(inputs, **write_long_inputs(folder)))
 
+
+def print_estimates(program, helper, inputs):
+    """The budget's estimate of each run beside the instructions measured."""
+    print()
+    print("the budget's estimate against the measured instructions of " + program)
+    print("%-32s %-12s %8s %14s %14s %8s" % ("input", "run", "primes", "estimate",
+                                            "measured", "ratio"))
+    for name, path in inputs.items():
+        if name.startswith("well"):
+            continue
+        with open(path) as stdin:
+            done = subprocess.run([helper], stdin=stdin, capture_output=True, text=True)
+        if done.returncode != 0:
+            print("%-32s %s" % (name, done.stderr.strip()))
+            continue
+        primes, three_decimals, fractions = done.stdout.split()
+        for mode, guess in (("--exact", float(three_decimals)), ("--fractions", float(fractions))):
+            count, declined = run([program, mode], path)
+            print("%-32s %-12s %8s %14s %14s %8s" % (
+                name, mode, primes, millions(guess),
+                "declined" if declined else millions(count),
+                "-" if declined else "%.2f" % (guess / count)), flush=True)
 
 if __name__ == "__main__":
     main()

@@ -134,6 +134,10 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
       {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
        "matinv: unknown argument \"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\". Try "
        "'matinv --help'.\n"},
+      // One of 40 characters, the most quoted, is quoted whole.
+      {{"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+       "matinv: unknown argument \"--aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\". Try "
+       "'matinv --help'.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());

@@ -789,6 +789,17 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
        "three decimals, and its exact value is too near 0.0005 to tell which; the exact inverse "
        "was not computed, as it would take too long\n"},
       {"every digit right", "2\n4 7\n2 6\n", ""},
+      // -2^40 prints exactly: the sign of an element of 10^11 or more counts.
+      {"a negative element of 10^11 or more", "1\n-0x1p-40\n", ""},
+      {"10^11 or more, the exact inverse declined",
+       "1\n1." + std::string(199, '0') + "1e-12\n",
+       "matinv: note: the digits of inverse[1,1] could not be proved: it is 10^11 or more, beyond "
+       "what the proof in double decides; the exact inverse was not computed, as A[1,1] has over "
+       "200 significant digits\n"},
+      // No bound at all: the warning says so, and no note adds undecided
+      // digits.
+      {"no bound, the exact inverse declined",
+       "2\n0.9999999 1\n1 1.0000001" + std::string(199, '0') + "1\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1025,6 +1036,9 @@ TEST(DialogueTest, SaysHowManyNumbersAFileHoldsBeyondTheMatrix) {
       {"numbers on the next line", false, "1\n4\n5 6\n", ""},
       {"a line that ends in CR LF", false, "1\n4\r\n5\r\n", ""},
       {"text after the last element", false, "1\n4 end\n", ""},
+      {"a zero after the last element", false, "1\n4 0\n",
+       "matinv: a number follows A's last element on its line and was not read, nor anything "
+       "after it; the dimension, 1, may be wrong\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

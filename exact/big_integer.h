@@ -84,6 +84,7 @@ class BigInteger {
   // instructions as measured (callgrind, whole runs of 20 x 20 and of long
   // numbers): each library its own, as their speeds differ several times.
   struct Costs {
+    double per_run;    // starting, and loading the library
     double per_value;  // reading, writing and the check of a short element
     double per_step;   // residues and elimination, a step of n^3 a prime
     double per_pair;   // reconstruction, a value a prime a prime
@@ -94,8 +95,9 @@ class BigInteger {
     double fraction_square;
     // A power of 5 (with one of 2) of `bits` bits, as a row's scale.
     double (*power)(double bits);
-    // An element of `bits` bits printed: its quotient, text and check term.
-    double (*long_element)(double bits);
+    // An element of `bits` bits printed in an n x n inverse: its quotient,
+    // its text, and its check's n products and quotient.
+    double (*long_element)(double bits, double n);
   };
   static const Costs& costs();
 

@@ -220,14 +220,15 @@ const BigInteger::Costs& BigInteger::costs() {
   // division by 10^19 a word), and its gcd slower than GMP's: about 4 times
   // GMP's for fractions at 100 digits, 2.5 times for --exact.
   static constexpr Costs kCosts = {
-      5500,
+      300'000,
+      3450,
       44,
       9.6,
       6500,
       48,
       0.0286,
       [](double bits) { return 3e-4 * bits * bits + 10 * bits; },
-      [](double bits) { return 0.0095 * bits * bits + 25 * bits; },
+      [](double bits, double n) { return 0.0095 * bits * bits + (23 + 2.2 * n) * bits; },
   };
   return kCosts;
 }

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -294,17 +295,21 @@ std::size_t BigInteger::write_decimal(char* out) const {
 }
 
 const BigInteger::Costs& BigInteger::costs() {
-  // GMP's powers, divisions and texts are below quadratic: about b^1.45
-  // from 10^4 to 10^6 bits here.
+  // GMP's divisions and texts are linear up to some 10^4 bits, and below
+  // quadratic beyond: about b^1.45 from 10^4 to 10^6 bits here; its powers
+  // near b log^2.5 b, as its products are near-linear when long.
   static constexpr Costs kCosts = {
+      300'000,
       7500,
       32,
       1.75,
       7000,
       13,
       0.0045,
-      [](double bits) { return 0.08 * std::pow(bits, 1.45); },
-      [](double bits) { return 0.4 * std::pow(bits, 1.45); },
+      [](double bits) { return 0.016 * bits * std::pow(std::log2(bits), 2.5); },
+      [](double bits, double n) {
+        return std::max((20 + 0.2 * n) * bits, 0.3 * std::pow(bits, 1.45));
+      },
   };
   return kCosts;
 }

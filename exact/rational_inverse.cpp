@@ -15,8 +15,13 @@
 namespace {
 
 // The work allowed, in instructions of the whole run as estimated below:
-// about 0.1 s on a quiet machine here.
+// about 0.1 s on a quiet machine here. A benchmark's build may lift it, to
+// measure what the estimate declines.
+#if defined(MATINV_EXACT_WORK_BUDGET)
+constexpr double kWorkBudget = MATINV_EXACT_WORK_BUDGET;
+#else
 constexpr double kWorkBudget = 3e8;
+#endif
 // log2(5), for the size of a power of 5.
 constexpr double kLog2Of5 = 2.321928094887362;
 // Every prime of the table exceeds 2^30.99: so k of them make a product
@@ -327,15 +332,18 @@ bool ExactInverse::build_integer_matrix(const ExactNumber (&a)[MAX_DIM][MAX_DIM]
   // The bound from the largest element of each row is above Hadamard's,
   // which sets the primes used, by a few primes at most.
   primes_estimated_ = primes_for(bound_bits + 1);
-  estimate_ = estimated_instructions(n, primes_estimated_, fractions_);
+  powers_estimate_ = 0.0;
   for (int i = 0; i < n; ++i) {
-    // A row's scale is a power of 5 and one of 2, above or below the line.
+    // A row's scale is a power of 5 and one of 2, above or below the line,
+    // made twice: for the integer matrix, and as the check reads the row
+    // again.
     if (row_fives[i] != 0) {
       const auto twos = static_cast<double>(row_twos[i] < 0 ? -row_twos[i] : row_twos[i]);
       const auto fives = static_cast<double>(row_fives[i] < 0 ? -row_fives[i] : row_fives[i]);
-      estimate_ += BigInteger::costs().power(twos + kLog2Of5 * fives);
+      powers_estimate_ += 2 * BigInteger::costs().power(twos + kLog2Of5 * fives);
     }
   }
+  estimate_ = estimated_instructions(n, primes_estimated_, fractions_) + powers_estimate_;
   if (estimate_ > kWorkBudget) {
     return false;
   }
@@ -389,8 +397,8 @@ double ExactInverse::estimated_instructions(int n, std::uint64_t primes, bool fr
   const auto p = static_cast<double>(primes);
   const double size = static_cast<double>(n);
   const double values = size * size + 1;
-  double instructions = costs.per_value * size * size + costs.per_step * p * size * size * size +
-                        costs.per_pair * p * p * values;
+  double instructions = costs.per_run + costs.per_value * size * size +
+                        costs.per_step * p * size * size * size + costs.per_pair * p * p * values;
   if (fractions) {
     const double bits = 31 * p;
     instructions += values * (costs.fraction_constant + costs.fraction_linear * bits +
@@ -407,8 +415,10 @@ double ExactInverse::estimated_long_element_instructions() const {
   // before the quotient or the lowest terms, which only shorten it.
   const BigInteger::Costs& costs = BigInteger::costs();
   const double assumed = fractions_ ? 31.0 * static_cast<double>(primes_used_) : 64.0;
+  const auto size = static_cast<double>(n_);
   const auto beyond = [&](double bits) {
-    return bits > assumed ? costs.long_element(bits) - costs.long_element(assumed) : 0.0;
+    return bits > assumed ? costs.long_element(bits, size) - costs.long_element(assumed, size)
+                          : 0.0;
   };
   const auto determinant_bits = static_cast<double>(determinant_.bit_length());
   double instructions = 0.0;
@@ -445,8 +455,10 @@ ExactInverse::Outcome ExactInverse::compute(const ExactNumber (&a)[MAX_DIM][MAX_
   if (outcome != Outcome::kInvertible) {
     return outcome;
   }
-  // What the elements printed take, which their sizes tell only now.
-  estimate_ += estimated_long_element_instructions();
+  // What the elements printed take, which their sizes tell only now, and
+  // the primes that Hadamard's bound asked.
+  estimate_ = estimated_instructions(n, primes_used_, fractions_) + powers_estimate_ +
+              estimated_long_element_instructions();
   return estimate_ > kWorkBudget ? Outcome::kTooLong : outcome;
 }
 

@@ -88,6 +88,7 @@ class ExactInverse {
   std::uint64_t primes_used_ = 0;
   std::uint64_t primes_estimated_ = 0;
   double estimate_ = 0.0;
+  double powers_estimate_ = 0.0;  // of the rows' scales
   int n_ = 0;
   BigInteger m_[MAX_DIM][MAX_DIM];
   // The elements of M that fit in 63 bits, which most do, also natively.

@@ -384,6 +384,30 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
   }
   solver->read(texts, MAX_DIM);
   EXPECT_EQ(inverse.compute(solver->entries, MAX_DIM, element), ExactInverse::Outcome::kTooLong);
+  // A power of 5 takes log2 5 bits a factor: 10^235 on the diagonal passes
+  // the budget at n = 20 by the size of its rows.
+  for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
+    texts[static_cast<std::size_t>(k)] = k % (MAX_DIM + 1) == 0 ? "1e235" : "1";
+  }
+  solver->read(texts, MAX_DIM);
+  EXPECT_EQ(inverse.compute(solver->entries, MAX_DIM, element), ExactInverse::Outcome::kTooLong);
+  // Long numbers that a row's scale makes, which the primes do not count:
+  // 1e-30000's inverse prints 30,000 digits on either library, well within
+  // the budget; 1e-1048576's, a million, and a 20 x 20 of such rows,
+  // passes it.
+  solver->read({"1e-30000"}, 1);
+  EXPECT_EQ(inverse.compute(solver->entries, 1, element), ExactInverse::Outcome::kInvertible);
+  for (const char* text : {"1e-1048576", "-3e-1048576"}) {
+    solver->read({text}, 1);
+    EXPECT_EQ(inverse.compute(solver->entries, 1, element), ExactInverse::Outcome::kTooLong)
+        << text;
+  }
+  std::mt19937 generator(11);
+  for (std::string& text : texts) {
+    text = std::to_string(generator() % 99 + 1) + "e-1048576";
+  }
+  solver->read(texts, MAX_DIM);
+  EXPECT_EQ(inverse.compute(solver->entries, MAX_DIM, element), ExactInverse::Outcome::kTooLong);
 }
 
 TEST(ExactInverseTest, CountsWhatFractionsCostInTheBudget) {

@@ -128,6 +128,18 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kCompleted},
       {"an element that prints two digits", "2\n300 0\n0 100\n", Style::kExact, "",
        ExitStatus::kCompleted},
+      // Why the exact inverse was not computed is said once, not again
+      // where digits are left undecided.
+      {"a decline said once", "2\n2000 0\n0 2000." + std::string(199, '0') + "1\n",
+       Style::kExact,
+       "matinv: the exact inverse of A as typed was not computed, as A[2,2] has over 200 "
+       "significant digits; the inverse printed is single precision's\n"
+       "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
+       "digit at most, which hides most of its digits; the largest is 0.0005\n"
+       "matinv: note: the digits of 2 printed elements of the inverse could not be proved; "
+       "inverse[1,1], for one, is 0.000 or 0.001 to three decimals, and its exact value is too "
+       "near 0.0005 to tell which\n",
+       ExitStatus::kCompleted},
       // 1e-12 and -1.0000000000000000000000001e-12 are one double: the
       // largest is told exactly, with its sign.
       {"elements that double cannot tell apart", "2\n1e12 10000000000000.000000000001\n0 1e13\n",
@@ -230,6 +242,10 @@ TEST(ExactPathTest, PrintsTheOraclesInverseAndCheck) {
       {"a tie", {"-80"}, 1},
       {"beyond single precision", {"1e39", "2e39", "2e39", "4.1e39"}, 2},
       {"rows with common powers", {"4e7", "8e7", "0.003", "0.0005"}, 2},
+      // Two primes' residues joined: the first must be reduced too.
+      {"a determinant past a pair of primes", {"256204778443607593"}, 1},
+      // A trailing zero hexadecimal digit is 2^4.
+      {"a hexadecimal trailing zero", {"0x10000010"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
