@@ -319,6 +319,24 @@ TEST(ExactInverseTest, InvertsRandomMatricesExactly) {
   }
 }
 
+// Small integers held as floats, m 2^-23 with m of 24 bits, are whole:
+// their mantissas' twos stripped, a 20 x 20 of -9 to 9 takes the primes
+// Hadamard's bound asks for integers of that size, 4, not 19.
+TEST(ExactInverseTest, TakesSmallIntegersWithFewPrimes) {
+  std::mt19937 generator(3);
+  auto solver = std::make_unique<TypedSolver>();
+  for (int i = 0; i < MAX_DIM; ++i) {
+    for (int j = 0; j < MAX_DIM; ++j) {
+      solver->entries[i][j] =
+          exact_float(static_cast<float>(static_cast<int>(generator() % 19) - 9));
+    }
+  }
+  int element = -1;
+  ASSERT_EQ(solver->inverse.compute(solver->entries, MAX_DIM, element),
+            ExactInverse::Outcome::kInvertible);
+  EXPECT_LE(solver->inverse.primes_used(), 4U);
+}
+
 TEST(ExactInverseTest, TakesFloatsExactly) {
   // A random 20 x 20 of floats, one of them the smallest subnormal: the
   // oracle reads each float's exact value from its hexadecimal text.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,9 @@ TEST(DecodedSourceTest, ReadsEveryEncodingAsTheSameText) {
        "2\n4 7\n"},
       {"UTF-16 little-endian", utf16(u"2\r\n4 7\r\n", true, true), "2\r\n4 7\r\n"},
       {"UTF-16 big-endian", utf16(u"2\n-4.5e1\n", false, true), "2\n-4.5e1\n"},
-      {"UTF-16, not ASCII", utf16(u"1\n\u00e9\u20ac\U0001F600\n", true, true),
-       "1\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n"},
+      // A code point of each UTF-8 length, and U+0434, above U+03FF, in two.
+      {"UTF-16, not ASCII", utf16(u"1\n\u00e9\u0434\u07ff\u20ac\U0001F600\n", true, true),
+       "1\n\xC3\xA9\xD0\xB4\xDF\xBF\xE2\x82\xAC\xF0\x9F\x98\x80\n"},
       {"UTF-16, a surrogate alone", utf16(u"1 \xD800x", true, true), "1 \xEF\xBF\xBDx"},
       {"UTF-16, ended inside a unit", utf16(u"12", true, true) + "3", "12\xEF\xBF\xBD"},
       // Bytes that start a mark but go on otherwise are text.
@@ -84,6 +86,31 @@ TEST(DecodedSourceTest, ReadsEveryEncodingAsTheSameText) {
       }
     }
   }
+}
+
+// A script that sends each reply once its prompt has arrived: the text
+// decoded so far is passed on, not waited past.
+TEST(DecodedSourceTest, PassesOnDecodedTextWithoutWaiting) {
+  const std::string bytes = utf16(u"1\n4\n", true, true);
+  // The mark and "1\n" have arrived; "4\n" comes only when a read waits.
+  StringSource source(bytes, SIZE_MAX, 6);
+  DecodedSource decoded(source);
+  unsigned char text[16] = {};
+  const SourceRead got = decoded.read(text, sizeof text, true);
+  ASSERT_EQ(got.status, SourceStatus::kBytes);
+  EXPECT_EQ(std::string(text, text + got.count), "1\n");
+  EXPECT_EQ(source.waits(), 0);
+}
+
+// Decoded UTF-16 does not map byte for byte to the file: what is given
+// back is not handed to the file's next reader as raw bytes.
+TEST(DecodedSourceTest, GivesNoDecodedByteBackRaw) {
+  StringSource source(utf16(u"1\n4\nafter", true, true));
+  DecodedSource decoded(source);
+  unsigned char text[4] = {};
+  ASSERT_EQ(decoded.read(text, sizeof text, true).count, 4U);
+  decoded.give_back(2);
+  EXPECT_EQ(source.rest(), utf16(u"after", true, false));
 }
 
 // A terminal after Ctrl-D at the start of a line: one read gives the end,
