@@ -791,8 +791,7 @@ TEST(DialogueTest, NamesThePrintedDigitsThatAreNotTheExactInverses) {
       {"every digit right", "2\n4 7\n2 6\n", ""},
       // -2^40 prints exactly: the sign of an element of 10^11 or more counts.
       {"a negative element of 10^11 or more", "1\n-0x1p-40\n", ""},
-      {"10^11 or more, the exact inverse declined",
-       "1\n1." + std::string(199, '0') + "1e-12\n",
+      {"10^11 or more, the exact inverse declined", "1\n1." + std::string(199, '0') + "1e-12\n",
        "matinv: note: the digits of inverse[1,1] could not be proved: it is 10^11 or more, beyond "
        "what the proof in double decides; the exact inverse was not computed, as A[1,1] has over "
        "200 significant digits\n"},

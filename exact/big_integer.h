@@ -95,9 +95,9 @@ class BigInteger {
     double fraction_square;
     // A power of 5 (with one of 2) of `bits` bits, as a row's scale.
     double (*power)(double bits);
-    // An element of `bits` bits printed in an n x n inverse: its quotient,
-    // its text, and its check's n products and quotient.
-    double (*long_element)(double bits, double n);
+    // An element of `bits` bits printed: its quotient, its text, and its
+    // check's quotient and `products` products.
+    double (*long_element)(double bits, double products);
   };
   static const Costs& costs();
 

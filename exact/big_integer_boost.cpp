@@ -228,7 +228,9 @@ const BigInteger::Costs& BigInteger::costs() {
       48,
       0.0286,
       [](double bits) { return 3e-4 * bits * bits + 10 * bits; },
-      [](double bits, double n) { return 0.0095 * bits * bits + (23 + 2.2 * n) * bits; },
+      [](double bits, double products) {
+        return 0.0095 * bits * bits + (23 + 2.2 * products) * bits;
+      },
   };
   return kCosts;
 }

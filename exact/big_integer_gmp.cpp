@@ -307,8 +307,8 @@ const BigInteger::Costs& BigInteger::costs() {
       13,
       0.0045,
       [](double bits) { return 0.016 * bits * std::pow(std::log2(bits), 2.5); },
-      [](double bits, double n) {
-        return std::max((20 + 0.2 * n) * bits, 0.3 * std::pow(bits, 1.45));
+      [](double bits, double products) {
+        return std::max((20 + 0.2 * products) * bits, 0.3 * std::pow(bits, 1.45));
       },
   };
   return kCosts;

@@ -415,10 +415,13 @@ double ExactInverse::estimated_long_element_instructions() const {
   // before the quotient or the lowest terms, which only shorten it.
   const BigInteger::Costs& costs = BigInteger::costs();
   const double assumed = fractions_ ? 31.0 * static_cast<double>(primes_used_) : 64.0;
-  const auto size = static_cast<double>(n_);
+  // The check's products of a fraction's long numerator weigh half those
+  // of a thousandths value, as measured.
+  const double products = fractions_ ? n_ / 2.0 : n_;
   const auto beyond = [&](double bits) {
-    return bits > assumed ? costs.long_element(bits, size) - costs.long_element(assumed, size)
-                          : 0.0;
+    return bits > assumed
+               ? costs.long_element(bits, products) - costs.long_element(assumed, products)
+               : 0.0;
   };
   const auto determinant_bits = static_cast<double>(determinant_.bit_length());
   double instructions = 0.0;

@@ -130,8 +130,7 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        ExitStatus::kCompleted},
       // Why the exact inverse was not computed is said once, not again
       // where digits are left undecided.
-      {"a decline said once", "2\n2000 0\n0 2000." + std::string(199, '0') + "1\n",
-       Style::kExact,
+      {"a decline said once", "2\n2000 0\n0 2000." + std::string(199, '0') + "1\n", Style::kExact,
        "matinv: the exact inverse of A as typed was not computed, as A[2,2] has over 200 "
        "significant digits; the inverse printed is single precision's\n"
        "matinv: note: every element of the inverse prints as 0.009 or less in magnitude, one "
