@@ -11,8 +11,8 @@
 #include "big_integer.h"
 #include "memory_exhausted.h"
 
-// Built without exceptions: what Boost would throw (out of memory, a
-// division by zero that the callers never ask for) ends the program.
+// Built without exceptions: what Boost would throw (a division by zero
+// that the callers never ask for) ends the program.
 namespace boost {
 [[noreturn]] void throw_exception(const std::exception& error) {
   std::fprintf(stderr, "matinv: %s\n", error.what());
@@ -23,7 +23,22 @@ namespace boost {
 }
 }  // namespace boost
 
-using boost::multiprecision::cpp_int;
+// The library's integers over an allocator of ours: memory that runs out
+// ends the run through memory_exhausted(), where std::allocator's operator
+// new would throw, and a new-handler would link the exception machinery.
+template <typename T>
+struct ExhaustingAllocator {
+  using value_type = T;
+  ExhaustingAllocator() = default;
+  template <typename U>
+  explicit ExhaustingAllocator(const ExhaustingAllocator<U>&) {}
+  T* allocate(std::size_t count) { return static_cast<T*>(::allocate(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t) { std::free(block); }
+  friend bool operator==(const ExhaustingAllocator&, const ExhaustingAllocator&) { return true; }
+};
+using cpp_int = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
+    0, 0, boost::multiprecision::signed_magnitude, boost::multiprecision::unchecked,
+    ExhaustingAllocator<boost::multiprecision::limb_type>>>;
 
 struct BigInteger::Value {
   cpp_int z;

@@ -5,7 +5,8 @@
 #include <gmp.h>
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -294,10 +295,23 @@ std::size_t BigInteger::write_decimal(char* out) const {
   return length;
 }
 
+namespace {
+
+// log2 of a number of 1 or more, within 0.09: its binary exponent and its
+// mantissa's fraction, without the maths library, whose loading every run
+// would pay.
+double approximate_log2(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto exponent = static_cast<double>(static_cast<int>((bits >> 52) & 0x7FF) - 1023);
+  return exponent + static_cast<double>(bits & ((std::uint64_t{1} << 52) - 1)) * 0x1p-52;
+}
+
+}  // namespace
+
 const BigInteger::Costs& BigInteger::costs() {
   // GMP's divisions and texts are linear up to some 10^4 bits, and below
-  // quadratic beyond: about b^1.45 from 10^4 to 10^6 bits here; its powers
-  // near b log^2.5 b, as its products are near-linear when long.
+  // quadratic beyond, near b log^4 b from 10^4 to 10^6 bits here; its
+  // powers near b log^3 b, as its products are near-linear when long.
   static constexpr Costs kCosts = {
       300'000,
       7500,
@@ -306,9 +320,13 @@ const BigInteger::Costs& BigInteger::costs() {
       7000,
       13,
       0.0045,
-      [](double bits) { return 0.016 * bits * std::pow(std::log2(bits), 2.5); },
+      [](double bits) {
+        const double log = approximate_log2(bits);
+        return 0.0033 * bits * log * log * log;
+      },
       [](double bits, double products) {
-        return std::max((20 + 0.2 * products) * bits, 0.3 * std::pow(bits, 1.45));
+        const double log = approximate_log2(bits);
+        return std::max((20 + 0.2 * products) * bits, 8.5e-4 * bits * log * log * log * log);
       },
   };
   return kCosts;

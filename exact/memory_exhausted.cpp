@@ -2,18 +2,12 @@
 #include "memory_exhausted.h"
 
 #include <cstdlib>
-#include <new>
 
 namespace {
 constinit MemoryExhaustedHandler handler = nullptr;
 }  // namespace
 
-void set_memory_exhausted_handler(MemoryExhaustedHandler new_handler) {
-  handler = new_handler;
-  // operator new calls it where it finds no memory, before it would throw;
-  // without a handler, it throws, and the program ends unexplained.
-  std::set_new_handler(new_handler == nullptr ? nullptr : +[] { memory_exhausted(); });
-}
+void set_memory_exhausted_handler(MemoryExhaustedHandler new_handler) { handler = new_handler; }
 
 void memory_exhausted() {
   if (handler != nullptr) {

@@ -6,10 +6,9 @@
 
 // The big integers and the buffers around them grow with the digits typed,
 // and a large matrix of long numbers can exhaust memory. Every allocation
-// of the exact path comes here when it fails, and so does operator new
-// (Boost's integers allocate with it), and GMP's own allocations. The
-// handler, set by whoever knows where to say it, must not return; without
-// one, the program aborts, as the libraries themselves would.
+// of the exact path comes here when it fails, GMP's and Boost's own
+// included. The handler, set by whoever knows where to say it, must not
+// return; without one, the program aborts, as the libraries would.
 using MemoryExhaustedHandler = void (*)();
 void set_memory_exhausted_handler(MemoryExhaustedHandler handler);
 

@@ -13,14 +13,17 @@ DiagnosticLine& append_condition(DiagnosticLine& line, const ConditionFigure& co
     return line << "condition number beyond 1e+308";
   }
   char text[32];
-  const std::string_view digits(
-      text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.6e", condition.value)));
-  const std::string_view exponent = digits.substr(digits.find('e'));
   switch (condition.kind) {
-    case ConditionFigure::Kind::kAtLeast:
+    case ConditionFigure::Kind::kAtLeast: {
       // Two digits of a lower bound, cut, not rounded, so that they stay
-      // below it.
-      return line << "condition number at least " << digits.substr(0, 3) << exponent;
+      // below it: "d.d" of "d.dddddde+x". (No substr, which could throw.)
+      const int length = std::snprintf(text, sizeof text, "%.6e", condition.value);
+      constexpr int kCut = 3;
+      constexpr int kDropped = 6;
+      return line << "condition number at least " << std::string_view(text, kCut)
+                  << std::string_view(text + kCut + kDropped,
+                                      static_cast<std::size_t>(length - kCut - kDropped));
+    }
     case ConditionFigure::Kind::kAbout:
       line << "condition number about ";
       break;
