@@ -325,17 +325,6 @@ TEST(TypedBoundTest, ProvesEveryDigitItClaims) {
   }
 }
 
-// The exact value of a float, as a rational.
-Rational rational_of_float(float value) {
-  int exponent = 0;
-  const double mantissa = std::frexp(static_cast<double>(value), &exponent);
-  // 24 bits of mantissa, whole.
-  Rational rational(static_cast<long long>(std::ldexp(mantissa, 24)));
-  const int shift = exponent - 24;
-  const OracleInteger power = OracleInteger(1) << static_cast<unsigned>(shift < 0 ? -shift : shift);
-  return shift < 0 ? Rational(rational / power) : Rational(rational * power);
-}
-
 // The figure of the warning, from the exact inverse, is the true relative
 // error in the 1-norm rounded up to two digits: at least the error, and
 // the figure one step below it is not.
@@ -375,7 +364,7 @@ TEST(TypedBoundTest, FiguresTheTrueErrorRoundedUp) {
       Rational error_column = 0;
       Rational norm_column = 0;
       for (std::size_t i = 0; i < n; ++i) {
-        const Rational difference = rational_of_float(run->inverse[i][j]) - exact[i][j];
+        const Rational difference = Rational(static_cast<double>(run->inverse[i][j])) - exact[i][j];
         error_column += difference < 0 ? Rational(-difference) : difference;
         norm_column += exact[i][j] < 0 ? Rational(-exact[i][j]) : exact[i][j];
       }
