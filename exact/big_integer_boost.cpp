@@ -33,7 +33,7 @@ struct ExhaustingAllocator {
   template <typename U>
   explicit ExhaustingAllocator(const ExhaustingAllocator<U>&) {}
   T* allocate(std::size_t count) { return static_cast<T*>(::allocate(count * sizeof(T))); }
-  void deallocate(T* block, std::size_t) { std::free(block); }
+  void deallocate(T* block, std::size_t /*count*/) { std::free(block); }
   friend bool operator==(const ExhaustingAllocator&, const ExhaustingAllocator&) { return true; }
 };
 using cpp_int = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<

@@ -60,8 +60,10 @@ bool take(void* library, const char* name, Function& function) {
 // GMP's allocations, through the handler of exhausted memory: GMP itself
 // would print its own message and abort, losing what was printed.
 void* gmp_allocate(std::size_t size) { return allocate(size); }
-void* gmp_reallocate(void* block, std::size_t, std::size_t size) { return reallocate(block, size); }
-void gmp_free(void* block, std::size_t) { std::free(block); }
+void* gmp_reallocate(void* block, std::size_t /*old_size*/, std::size_t size) {
+  return reallocate(block, size);
+}
+void gmp_free(void* block, std::size_t /*size*/) { std::free(block); }
 
 // Opens the library, gives it the allocations above and takes its
 // functions; false where it cannot.
