@@ -37,8 +37,6 @@ class BigInteger {
   BigInteger& operator*=(const BigInteger& other);
   BigInteger& operator*=(std::uint32_t factor);
   BigInteger& operator+=(std::uint32_t term);
-  // this = this * factor + term.
-  void multiply_add(std::uint64_t factor, std::uint64_t term);
   // this += a * b.
   void add_product(const BigInteger& a, std::uint32_t b);
   void add_product(const BigInteger& a, std::uint64_t b);

@@ -109,10 +109,6 @@ BigInteger& BigInteger::operator*=(std::uint32_t factor) {
   value().z *= factor;
   return *this;
 }
-void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
-  value().z *= factor;
-  value().z += term;
-}
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) { value().z += a.value().z * b; }
 void BigInteger::add_product(const BigInteger& a, std::uint64_t b) { value().z += a.value().z * b; }
 void BigInteger::add_product(const BigInteger& a, const BigInteger& b) {

@@ -200,22 +200,6 @@ BigInteger& BigInteger::operator*=(std::uint32_t factor) {
   gmp().mul_ui(value().z, value().z, factor);
   return *this;
 }
-void BigInteger::multiply_add(std::uint64_t factor, std::uint64_t term) {
-  if constexpr (sizeof(unsigned long) == sizeof(std::uint64_t)) {
-    gmp().mul_ui(value().z, value().z, static_cast<unsigned long>(factor));
-    gmp().add_ui(value().z, value().z, static_cast<unsigned long>(term));
-    return;
-  }
-  // An unsigned long of 32 bits: each in two halves.
-  BigInteger whole_factor(static_cast<std::int64_t>(factor >> 32));
-  whole_factor.multiply_by_power_of_two(32);
-  whole_factor += static_cast<std::uint32_t>(factor);
-  *this *= whole_factor;
-  BigInteger whole_term(static_cast<std::int64_t>(term >> 32));
-  whole_term.multiply_by_power_of_two(32);
-  whole_term += static_cast<std::uint32_t>(term);
-  *this += whole_term;
-}
 void BigInteger::add_product(const BigInteger& a, std::uint32_t b) {
   gmp().addmul_ui(value().z, a.value().z, b);
 }

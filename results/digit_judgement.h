@@ -51,8 +51,9 @@ ThousandthsText printed_text(float value);
 // The judgement of the inverse's printed decimals against those of the
 // exact inverse of A as typed, rounded to three decimals with ties to
 // even: each element proved right, proved to differ (with the right
-// digits), or undecided; all that the notes need.
-struct DigitFigures {
+// digits), or undecided; all that the notes need. (clang-tidy 14 takes the
+// loop variable of the implicit copy of its arrays for a name of ours.)
+struct DigitFigures {  // NOLINT(bugprone-reserved-identifier)
   // An element whose printed thousandths differ from the right ones.
   struct Difference {
     int index = -1;  // in row order
