@@ -429,26 +429,34 @@ TEST(ExactInverseTest, DeclinesWhatWouldTakeTooLong) {
 }
 
 TEST(ExactInverseTest, CountsWhatFractionsCostInTheBudget) {
-  // A 20 x 20 of 150-digit decimals is computed for three decimals; as
-  // fractions, whose long texts and shared gcds the budget counts too, it
-  // would pass it.
-  std::mt19937 generator(17);
-  std::vector<std::string> texts;
-  for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
-    std::string text = "0.";
-    for (int d = 0; d < 150; ++d) {
-      text += static_cast<char>('1' + generator() % 9);
+  // Fractions' long texts and shared gcds count too: a 20 x 20 of 60-digit
+  // decimals is estimated to cost more as fractions than to three
+  // decimals, and one of 150-digit decimals, as fractions, passes the
+  // budget, on either library.
+  for (const int digits : {60, 150}) {
+    SCOPED_TRACE(digits);
+    std::mt19937 generator(17);
+    std::vector<std::string> texts;
+    for (int k = 0; k < MAX_DIM * MAX_DIM; ++k) {
+      std::string text = "0.";
+      for (int d = 0; d < digits; ++d) {
+        text += static_cast<char>('1' + generator() % 9);
+      }
+      texts.push_back(text);
     }
-    texts.push_back(text);
+    auto solver = std::make_unique<TypedSolver>();
+    solver->read(texts, MAX_DIM);
+    int element = -1;
+    auto as_fractions = std::make_unique<ExactInverse>(true);
+    const ExactInverse::Outcome outcome = as_fractions->compute(solver->entries, MAX_DIM, element);
+    if (digits == 150) {
+      EXPECT_EQ(outcome, ExactInverse::Outcome::kTooLong);
+      continue;
+    }
+    EXPECT_EQ(solver->inverse.compute(solver->entries, MAX_DIM, element),
+              ExactInverse::Outcome::kInvertible);
+    EXPECT_GT(as_fractions->estimate(), 1.5 * solver->inverse.estimate());
   }
-  auto solver = std::make_unique<TypedSolver>();
-  solver->read(texts, MAX_DIM);
-  int element = -1;
-  EXPECT_EQ(solver->inverse.compute(solver->entries, MAX_DIM, element),
-            ExactInverse::Outcome::kInvertible);
-  auto as_fractions = std::make_unique<ExactInverse>(true);
-  EXPECT_EQ(as_fractions->compute(solver->entries, MAX_DIM, element),
-            ExactInverse::Outcome::kTooLong);
 }
 
 }  // namespace

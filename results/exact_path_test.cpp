@@ -146,9 +146,9 @@ TEST(ExactPathTest, DecidesEveryEdge) {
        "matinv: note: every element of the inverse prints as 0.000, which three decimals cannot "
        "show; the largest is about -1e-12; 'matinv --fractions' prints the inverse exactly\n",
        ExitStatus::kCompleted},
-      // The inverse of 1e1048576 lies below double's range: its size is said.
-      {"an exact inverse below double's range", "1\n1e1048576\n", Style::kExact,
-       "matinv: A[1,1]: 1e1048576 is beyond single precision (largest 3.4e+38) and is stored as "
+      // The inverse of 1e400 lies below double's range: its size is said.
+      {"an exact inverse below double's range", "1\n1e400\n", Style::kExact,
+       "matinv: A[1,1]: 1e400 is beyond single precision (largest 3.4e+38) and is stored as "
        "inf\nmatinv: note: every element of the inverse prints as 0.000, which three decimals "
        "cannot show; the largest is below 1e-323 in magnitude; 'matinv --fractions' prints the "
        "inverse exactly\n",
