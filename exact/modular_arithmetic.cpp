@@ -5,47 +5,41 @@
 
 namespace {
 
+__extension__ using Int128 = __int128;
+
 std::uint32_t multiply_modulo(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
   return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);
+}
+
+// The reciprocal of `a` modulo `m`, coprime to it: extended Euclid on
+// (m, a), which keeps r = s a (mod m) for each remainder r, in a signed
+// type `Wide` twice as wide as `Unsigned`.
+template <typename Wide, typename Unsigned>
+Unsigned reciprocal_by_euclid(Unsigned a, Unsigned m) {
+  Wide r0 = m;
+  Wide r1 = a % m;
+  Wide s0 = 0;
+  Wide s1 = 1;
+  while (r1 != 0) {
+    const Wide quotient = r0 / r1;
+    const Wide r2 = r0 - quotient * r1;
+    const Wide s2 = s0 - quotient * s1;
+    r0 = r1;
+    r1 = r2;
+    s0 = s1;
+    s1 = s2;
+  }
+  return static_cast<Unsigned>(s0 < 0 ? s0 + m : s0);
 }
 
 }  // namespace
 
 std::uint32_t reciprocal_modulo(std::uint32_t a, std::uint32_t p) {
-  // Extended Euclid on (p, a): keeps r = s a (mod p) for each remainder r.
-  std::int64_t r0 = p;
-  std::int64_t r1 = a % p;
-  std::int64_t s0 = 0;
-  std::int64_t s1 = 1;
-  while (r1 != 0) {
-    const std::int64_t quotient = r0 / r1;
-    const std::int64_t r2 = r0 - quotient * r1;
-    const std::int64_t s2 = s0 - quotient * s1;
-    r0 = r1;
-    r1 = r2;
-    s0 = s1;
-    s1 = s2;
-  }
-  return static_cast<std::uint32_t>(s0 < 0 ? s0 + p : s0);
+  return reciprocal_by_euclid<std::int64_t>(a, p);
 }
 
 std::uint64_t reciprocal_modulo(std::uint64_t a, std::uint64_t m) {
-  // Extended Euclid, as above, in 128-bit integers.
-  __extension__ using Int128 = __int128;
-  Int128 r0 = m;
-  Int128 r1 = a % m;
-  Int128 s0 = 0;
-  Int128 s1 = 1;
-  while (r1 != 0) {
-    const Int128 quotient = r0 / r1;
-    const Int128 r2 = r0 - quotient * r1;
-    const Int128 s2 = s0 - quotient * s1;
-    r0 = r1;
-    r1 = r2;
-    s0 = s1;
-    s1 = s2;
-  }
-  return static_cast<std::uint64_t>(s0 < 0 ? s0 + m : s0);
+  return reciprocal_by_euclid<Int128>(a, m);
 }
 
 std::uint64_t multiply_modulo(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
