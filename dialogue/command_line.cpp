@@ -33,6 +33,7 @@ constexpr const char* kHelp =
     "  --fractions  the same, each element an exact fraction p/q\n"
     "  --help       display this help and exit, whatever else is asked\n"
     "  --version    output version information and exit\n"
+    "  --           end the options: a FILE after it may start with -\n"
     "\n"
     "Exit status:\n"
     "  0  the inverse and the check product were printed\n"
@@ -82,19 +83,43 @@ CommandLine refused(CommandLine command, DiagnosticLine& line, std::FILE* out, s
 CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,
                               std::FILE* err) {
   CommandLine command;
-  bool help = false;
+  // --help answers whatever else is asked, as it says; after "--" it is a
+  // file's name.
+  for (int i = 0; i < count && std::string_view(arguments[i]) != "--"; ++i) {
+    if (std::string_view(arguments[i]) == "--help") {
+      command.run_dialogue = false;
+      command.status = write_and_close(kHelp, out, err);
+      return command;
+    }
+  }
   bool version = false;
+  bool options_ended = false;
   for (int i = 0; i < count; ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--help") {
-      help = true;
-    } else if (argument == "--version") {
-      version = true;
-    } else if (argument == "--exact") {
-      command.options.inverse = DialogueOptions::Inverse::kExact;
-    } else if (argument == "--fractions") {
-      command.options.inverse = DialogueOptions::Inverse::kFractions;
-    } else if (command.file != nullptr && is_operand(argument)) {
+    if (!options_ended) {
+      // Only operands follow "--", as with GNU tools: "-x" names a file.
+      if (argument == "--") {
+        options_ended = true;
+        continue;
+      }
+      if (argument == "--version") {
+        version = true;
+        continue;
+      }
+      if (argument == "--exact" || argument == "--fractions") {
+        command.options.inverse = argument == "--exact" ? DialogueOptions::Inverse::kExact
+                                                        : DialogueOptions::Inverse::kFractions;
+        continue;
+      }
+    }
+    if (argument.empty() || (!options_ended && !is_operand(argument))) {
+      DiagnosticLine line;
+      line << "matinv: unknown argument \"";
+      line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
+      line << "\". Try 'matinv --help'.";
+      return refused(command, line, out, err);
+    }
+    if (command.file != nullptr) {
       DiagnosticLine line;
       line << "matinv: more than one file named (\"";
       line.escaped(std::string_view(command.file).substr(0, kQuoted),
@@ -103,19 +128,12 @@ CommandLine read_command_line(const char* const* arguments, int count, std::FILE
       line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
       line << "\"); the matrix is read from one. Try 'matinv --help'.";
       return refused(command, line, out, err);
-    } else if (is_operand(argument)) {
-      command.file = arguments[i];
-    } else {
-      DiagnosticLine line;
-      line << "matinv: unknown argument \"";
-      line.escaped(argument.substr(0, kQuoted), argument.size() > kQuoted);
-      line << "\". Try 'matinv --help'.";
-      return refused(command, line, out, err);
     }
+    command.file = arguments[i];
   }
-  if (help || version) {
+  if (version) {
     command.run_dialogue = false;
-    command.status = write_and_close(help ? kHelp : kVersion, out, err);
+    command.status = write_and_close(kVersion, out, err);
   }
   return command;
 }

@@ -20,7 +20,8 @@ struct CommandLine {
 // Reads the command-line arguments `arguments`, `count` of them after the
 // program's name: "--exact" and "--fractions" set the dialogue's options
 // (the later wins); one operand names the file to read ("-" standard
-// input); "--help" writes the usage, or else "--version" the version, on
+// input), and after "--" every argument is an operand; "--help" writes the
+// usage, whatever else is asked, or else "--version" the version, on
 // `out`, and no dialogue runs; an unknown option, an empty argument or a
 // second operand gets one line on `err`, with the status kUsage.
 CommandLine read_command_line(const char* const* arguments, int count, std::FILE* out,

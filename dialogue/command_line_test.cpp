@@ -54,9 +54,13 @@ TEST(CommandLineTest, OptionsChooseTheInversePrinted) {
     EXPECT_EQ(read.inverse, c.inverse);
     EXPECT_EQ(read.out + read.err, "");
   }
-  // --help answers alone, whatever else is asked, --version too.
-  for (const auto& arguments : std::vector<std::vector<const char*>>{
-           {"--exact", "--help"}, {"--help", "--version"}, {"--version", "--help"}}) {
+  // --help answers alone, whatever else is asked: --version, or an
+  // argument it would refuse.
+  for (const auto& arguments : std::vector<std::vector<const char*>>{{"--exact", "--help"},
+                                                                     {"--help", "--version"},
+                                                                     {"--version", "--help"},
+                                                                     {"--help", "--bogus"},
+                                                                     {"a", "b", "--help"}}) {
     const Answer help = answer(arguments);
     EXPECT_FALSE(help.run_dialogue);
     EXPECT_TRUE(help.out.starts_with("Usage: matinv [--exact | --fractions] [FILE]\n")) << help.out;
@@ -74,6 +78,10 @@ TEST(CommandLineTest, NamesOneFileToReadFrom) {
       {{"m", "--fractions"}, "m"},
       {{"-"}, "-"},
       {{}, nullptr},
+      // After "--", every argument is a file's name.
+      {{"--", "-x"}, "-x"},
+      {{"--exact", "--", "--help"}, "--help"},
+      {{"--", "--"}, "--"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file == nullptr ? "none" : c.file);
@@ -120,8 +128,12 @@ TEST(CommandLineTest, RefusesAnyOtherArgumentByName) {
   };
   const std::vector<Case> cases = {
       {{"-x"}, "matinv: unknown argument \"-x\". Try 'matinv --help'.\n"},
-      // An unknown argument wins over a known one, wherever it stands.
-      {{"--help", "-m"}, "matinv: unknown argument \"-m\". Try 'matinv --help'.\n"},
+      // An unknown argument wins over a known one, wherever it stands,
+      // but for --help.
+      {{"--version", "-m"}, "matinv: unknown argument \"-m\". Try 'matinv --help'.\n"},
+      {{"--", "a", "-b"},
+       "matinv: more than one file named (\"a\" and \"-b\"); the matrix is read from one. Try "
+       "'matinv --help'.\n"},
       // A matrix is read from one file.
       {{"a.txt", "--exact", "b.txt"},
        "matinv: more than one file named (\"a.txt\" and \"b.txt\"); the matrix is read from "

@@ -149,8 +149,9 @@ inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
 
 // Appends a hint for what a reply that is not a number holds: a comma,
 // typed as a decimal comma ("4,5") or between numbers ("1,2"), which both
-// readings cover; or a NUL byte, which a UTF-16 file without its
-// byte-order mark holds in every other byte.
+// readings cover; a NUL byte, which a UTF-16 file without its byte-order
+// mark holds in every other byte; or Ctrl-Z, which `copy con` leaves at a
+// file's end.
 inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText& text) {
   const std::string_view head(text.head, text.head_length);
   const std::string_view tail(text.tail, text.tail_length);
@@ -160,6 +161,10 @@ inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText&
   if (holds('\0')) {
     return line << " (\\x00 is a NUL byte: the file may be UTF-16 without its byte-order "
                    "mark; save it as UTF-8 or ANSI text)";
+  }
+  if (holds('\x1a')) {
+    return line << " (\\x1a is Ctrl-Z, 0x1A, which ends a file typed at a Windows console: "
+                   "press Enter before it, or delete it)";
   }
   return line << (holds(',') ? " (numbers are separated by spaces or line feeds, and the "
                                "decimal separator is a point, as in 4.5)"

@@ -242,6 +242,10 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "and the decimal separator is a point, as in 4.5); "
        "took 1, and the elements after it are 0\n" +
            singular},
+      // As `copy con` leaves a file: Ctrl-Z after the last element.
+      {"Ctrl-Z after the last element", "2\r\n4 7\r\n2 6\x1a", "2\n4 7\n2 6\n",
+       "matinv: A[2,2]: \"6\\x1a\" is not a number (\\x1a is Ctrl-Z, 0x1A, which ends a file "
+       "typed at a Windows console: press Enter before it, or delete it); took 6\n"},
       {"input ending early", "2\n4 7\n2\n", "2\n4 7\n2 0\n",
        "matinv: A[2,2]: the input ended before a reply; A[2,2] is 0\n"},
       {"input ending at the start", "2\n", "2\n0 0\n0 0\n",
@@ -934,7 +938,9 @@ TEST(DialogueTest, ReadsAFileOpenedInTextModeByteForByte) {
       {"a 0x1A byte",
        "2\n4 7\n2 6\x1a"
        "5 REST",
-       "matinv: A[2,2]: \"6\\x1a5\" is not a number; took 6\n", " REST"},
+       "matinv: A[2,2]: \"6\\x1a5\" is not a number (\\x1a is Ctrl-Z, 0x1A, which ends a file "
+       "typed at a Windows console: press Enter before it, or delete it); took 6\n",
+       " REST"},
   };
   const char* path = "dialogue_test_text_mode.tmp";
   for (const Case& c : cases) {

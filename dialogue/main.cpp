@@ -19,6 +19,11 @@ int main(int argc, char* argv[]) {
   }
   const bool from_file = command.file != nullptr && std::string_view(command.file) != "-";
   std::FILE* in = from_file ? std::fopen(command.file, "rb") : stdin;
+  if (from_file && in != nullptr && is_a_directory(in)) {
+    std::fclose(in);
+    in = nullptr;
+    errno = EISDIR;
+  }
   if (in == nullptr) {
     const int reason = errno;
     DiagnosticLine line;

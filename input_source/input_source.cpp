@@ -188,3 +188,13 @@ void InputSource::give_back(std::size_t count) {
   (void)lseek(fd_, -static_cast<off_t>(count), SEEK_CUR);
 #endif
 }
+
+bool is_a_directory(std::FILE* in) {
+#if defined(MATINV_POSIX_IO)
+  struct stat status {};
+  return fileno(in) >= 0 && fstat(fileno(in), &status) == 0 && S_ISDIR(status.st_mode);
+#else
+  (void)in;
+  return false;
+#endif
+}

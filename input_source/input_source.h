@@ -67,4 +67,9 @@ class InputSource final : public ByteSource {
   bool terminal_ = false;
 };
 
+// Whether `in` is a directory, which POSIX's fopen opens and no read takes
+// bytes from: a FILE argument that names one is refused as one that cannot
+// be opened. False where the system cannot say (Windows does not open one).
+bool is_a_directory(std::FILE* in);
+
 #endif  // MATINV_INPUT_SOURCE_INPUT_SOURCE_H

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
@@ -563,11 +565,17 @@ TEST(ProgramTest, ReadsTheFileNamedAsFromStandardInput) {
               run_on_descriptor(file_with(bytes), false, {"--exact"}));
     unlink(path);
   }
+  // A file that cannot be opened, or a directory, is said alone, before
+  // any prompt.
   const Transcript missing =
       run_on_descriptor(file_with("1\n5\n"), false, {"/nonexistent/matrix.txt"});
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "matinv: /nonexistent/matrix.txt: No such file or directory\n");
   EXPECT_EQ(missing.status, 3);
+  const Transcript directory = run_on_descriptor(file_with("1\n5\n"), false, {"/"});
+  EXPECT_EQ(directory.out, "");
+  EXPECT_EQ(directory.err, "matinv: /: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(directory.status, 3);
 }
 
 // Wherever memory runs out in exact arithmetic, however little there is,
