@@ -57,20 +57,51 @@ void drop_typed_rest_of_line(NumberScanner& input) {
   }
 }
 
+// What had been typed when a prompt was written: the arrivals so far, and,
+// at a terminal, whether a reply stood at hand already, typed or pasted
+// before the prompt showed. Its echo then stands before the prompt, and the
+// cursor after it, though the reply's line has ended.
+struct PromptMark {
+  std::size_t arrivals = 0;
+  bool typed_ahead = false;
+};
+
+// Marks the prompt just written on `out`, which is shown first.
+PromptMark mark_prompt(ByteReader& reader, std::FILE* out) {
+  PromptMark mark{reader.arrivals(), false};
+  if (!reader.typed_at_a_terminal()) {
+    return mark;
+  }
+  std::fflush(out);
+  // Only what has arrived, without waiting; the end of the line before
+  // is no reply.
+  for (std::size_t offset = 0;; ++offset) {
+    const std::optional<unsigned char> c = reader.peek_now(offset);
+    if (!c.has_value()) {
+      return mark;
+    }
+    if (!is_white_space(*c)) {
+      mark.typed_ahead = true;
+      return mark;
+    }
+  }
+}
+
 // At a terminal, the cursor stands after what was last written where
-// nothing has arrived since `arrivals_then` (what was typed came before
-// it), or after text typed without its Enter: a line feed first puts the
-// message that follows on a line of its own.
-void start_own_line(const ByteReader& reader, std::size_t arrivals_then, std::FILE* out) {
-  if (reader.arrivals() == arrivals_then || !ends_typed_line(reader.last_arrival())) {
+// nothing has arrived since the prompt, or the reply was typed ahead of it
+// (`prompt`), or after text typed without its Enter: a line feed first puts
+// the message that follows on a line of its own.
+void start_own_line(const ByteReader& reader, const PromptMark& prompt, std::FILE* out) {
+  if (prompt.typed_ahead || reader.arrivals() == prompt.arrivals ||
+      !ends_typed_line(reader.last_arrival())) {
     std::fputc('\n', out);
   }
 }
 
 // Writes a line that asks for a reply again, after the prompt.
-void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
-                     std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
-  start_own_line(input.reader(), arrivals_at_prompt, out);
+void write_ask_again(DiagnosticLine& line, const NumberScanner& input, const PromptMark& prompt,
+                     std::FILE* out, std::FILE* err) {
+  start_own_line(input.reader(), prompt, out);
   line << "; type it again";
   write_diagnostic(out, err, line.finish());
 }
@@ -84,7 +115,7 @@ void write_ask_again(DiagnosticLine& line, const NumberScanner& input,
 // dimension where `index` is kDimensionIndex. Returns whether to ask again.
 constexpr int kDimensionIndex = -1;
 bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
-                        std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+                        const PromptMark& prompt, std::FILE* out, std::FILE* err) {
   const bool glued = reply == Reply::kTrailingText || reply == Reply::kExponentWithoutDigits;
   if ((reply != Reply::kNotANumber && !glued) || !input.reader().typed_at_a_terminal()) {
     return false;
@@ -96,14 +127,14 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
                                                             : "\" is not a number");
   hint_at_reply_text(line, quote);
   drop_typed_rest_of_line(input);
-  write_ask_again(line, input, arrivals_at_prompt, out, err);
+  write_ask_again(line, input, prompt, out, err);
   return true;
 }
 
 // At a terminal, a dimension stored but out of range is asked for again,
 // and the rest of its line dropped. Returns whether to ask again.
-bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n,
-                            std::size_t arrivals_at_prompt, std::FILE* out, std::FILE* err) {
+bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n, const PromptMark& prompt,
+                            std::FILE* out, std::FILE* err) {
   if (!input.reader().typed_at_a_terminal() || !stored_a_number(reply) ||
       (n >= 1 && n <= MAX_DIM)) {
     return false;
@@ -118,7 +149,7 @@ bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n,
     line << " is too small; the smallest is 1";
   }
   drop_typed_rest_of_line(input);
-  write_ask_again(line, input, arrivals_at_prompt, out, err);
+  write_ask_again(line, input, prompt, out, err);
   return true;
 }
 
@@ -127,11 +158,11 @@ bool dimension_to_ask_again(NumberScanner& input, Reply reply, int n,
 int read_dimension(NumberScanner& input, std::FILE* out, std::FILE* err, InputProblem& problem) {
   for (;;) {
     std::fputs(kDimensionPrompt, out);
-    const std::size_t arrivals_at_prompt = input.reader().arrivals();
+    const PromptMark prompt = mark_prompt(input.reader(), out);
     int n = 0;
     const Reply reply = input.read_int(n);
-    if (slip_to_type_again(input, reply, kDimensionIndex, 0, arrivals_at_prompt, out, err) ||
-        dimension_to_ask_again(input, reply, n, arrivals_at_prompt, out, err)) {
+    if (slip_to_type_again(input, reply, kDimensionIndex, 0, prompt, out, err) ||
+        dimension_to_ask_again(input, reply, n, prompt, out, err)) {
       continue;
     }
     // From a file or a pipe, one too large is read again from the numbers
@@ -185,12 +216,12 @@ void read_elements(NumberScanner& input, std::FILE* out, std::FILE* err, Matrix&
     Reply reply = Reply::kNumber;
     for (;;) {
       write_element_prompt(out, i + 1, j + 1);
-      const std::size_t arrivals_at_prompt = input.reader().arrivals();
+      const PromptMark prompt = mark_prompt(input.reader(), out);
       if (index > 0) {
         (void)note_unsettled(input, index - 1, a[(index - 1) / n][(index - 1) % n], problem);
       }
       reply = input.read_float(a[i][j]);
-      if (!slip_to_type_again(input, reply, index, n, arrivals_at_prompt, out, err)) {
+      if (!slip_to_type_again(input, reply, index, n, prompt, out, err)) {
         break;
       }
       problem.note_asked_again();
@@ -288,17 +319,28 @@ void tell_number_left_on_line(int n, std::FILE* out, std::FILE* err) {
 // problem, if that is where one is found, told then: the read is where a
 // formatted read would first look past it. Input read beyond the two
 // characters goes back to a regular file. At a terminal a line told here
-// starts a line of its own, not the closing line's. Returns whether a
-// problem was found here.
+// starts a line of its own, not the closing line's; and where standard
+// output is a terminal (`output_at_a_terminal`) the closing line is ended
+// after the closing reads, so that the shell's prompt is not glued to it:
+// after typing that did not end a line (Ctrl-D), or after a file's or a
+// pipe's bytes, which echo nothing. Returns whether a problem was found
+// here.
 bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& problem,
-                    std::FILE* out, std::FILE* err) {
+                    bool output_at_a_terminal, std::FILE* out, std::FILE* err) {
   std::fputs(kClosingLine, out);
   ByteReader& reader = input.reader();
-  const std::size_t arrivals_at_closing = reader.arrivals();
+  const PromptMark closing = mark_prompt(reader, out);
+  bool line_started = false;
   const auto start_line = [&] {
-    if (reader.typed_at_a_terminal()) {
-      start_own_line(reader, arrivals_at_closing, out);
+    if (line_started) {
+      return;
     }
+    if (reader.typed_at_a_terminal()) {
+      start_own_line(reader, closing, out);
+    } else if (output_at_a_terminal) {
+      std::fputc('\n', out);
+    }
+    line_started = true;
   };
   const bool found_before = problem.found();
   const bool found_here = n > 0 && note_unsettled(input, n * n - 1, a[n - 1][n - 1], problem) &&
@@ -309,6 +351,9 @@ bool close_dialogue(NumberScanner& input, const Matrix& a, int n, InputProblem& 
   }
   const int first = reader.next();
   const int second = first != EOF ? reader.next() : EOF;
+  if (output_at_a_terminal) {
+    start_line();
+  }
   if (problem.found()) {
     // Said already.
   } else if (reader.whole_input_at_hand()) {
@@ -420,7 +465,7 @@ ExitStatus run_dialogue(ByteSource& in, std::FILE* out, std::FILE* err,
     status = status == ExitStatus::kCompleted ? results : status;
   }
 
-  if (close_dialogue(input, a, n, problem, out, err)) {
+  if (close_dialogue(input, a, n, problem, options.output_at_a_terminal, out, err)) {
     status = ExitStatus::kInputProblem;
   }
   // The last write of the results, whose error, if any, is the one to tell.

@@ -1,4 +1,4 @@
-// What the command line asks of the dialogue: which inverse to print.
+// What the command line and the program's setting ask of the dialogue.
 #ifndef MATINV_DIALOGUE_DIALOGUE_OPTIONS_H
 #define MATINV_DIALOGUE_DIALOGUE_OPTIONS_H
 
@@ -12,6 +12,10 @@ struct DialogueOptions {
     kFractions,        // the same, each element an exact fraction p/q
   };
   Inverse inverse = Inverse::kSinglePrecision;
+  // Standard output is a terminal, where the closing line is ended so that
+  // the shell's prompt does not follow it on the same line; files and pipes
+  // get the specified bytes.
+  bool output_at_a_terminal = false;
 };
 
 #endif  // MATINV_DIALOGUE_DIALOGUE_OPTIONS_H

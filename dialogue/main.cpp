@@ -33,5 +33,7 @@ int main(int argc, char* argv[]) {
     return static_cast<int>(ExitStatus::kInputProblem);
   }
   InputSource source(in, stdout);
-  return static_cast<int>(run_dialogue(source, stdout, stderr, command.options));
+  DialogueOptions options = command.options;
+  options.output_at_a_terminal = is_a_terminal(stdout);
+  return static_cast<int>(run_dialogue(source, stdout, stderr, options));
 }

@@ -198,3 +198,16 @@ bool is_a_directory(std::FILE* in) {
   return false;
 #endif
 }
+
+bool is_a_terminal(std::FILE* stream) {
+#if defined(MATINV_WINDOWS_IO)
+  DWORD mode = 0;
+  const int fd = _fileno(stream);
+  return fd >= 0 && GetConsoleMode(handle_of(fd), &mode) != 0;
+#elif defined(MATINV_POSIX_IO)
+  return fileno(stream) >= 0 && isatty(fileno(stream)) == 1;
+#else
+  (void)stream;
+  return false;
+#endif
+}

@@ -72,4 +72,8 @@ class InputSource final : public ByteSource {
 // be opened. False where the system cannot say (Windows does not open one).
 bool is_a_directory(std::FILE* in);
 
+// Whether `stream` is a terminal: isatty on POSIX, a console on Windows
+// (GetConsoleMode), as for the input above.
+bool is_a_terminal(std::FILE* stream);
+
 #endif  // MATINV_INPUT_SOURCE_INPUT_SOURCE_H

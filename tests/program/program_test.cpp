@@ -211,7 +211,9 @@ TEST(ProgramTest, EndsAtATerminalOnCtrlDAtTheDimension) {
   ASSERT_TRUE(program.started());
   ASSERT_TRUE(program.await(kDimensionPrompt));
   program.answer("\x04");
-  ASSERT_TRUE(program.await(kClosingLine));
+  // Ctrl-D echoes no line end: the closing line is ended, so that the
+  // shell's prompt starts a line of its own.
+  ASSERT_TRUE(program.await(kClosingLine + "\r\n"));
   EXPECT_EQ(program.exit_status(), 3);
 }
 
@@ -578,6 +580,41 @@ TEST(ProgramTest, ReadsTheFileNamedAsFromStandardInput) {
   EXPECT_EQ(directory.status, 3);
 }
 
+// A file's bytes echo nothing: where standard output is a terminal, the
+// closing line is ended, so that the shell's prompt starts a line of its
+// own; to a pipe, the bytes are the specified ones.
+TEST(ProgramTest, EndsTheClosingLineWhereOutputIsATerminal) {
+  const std::string matrix = "2\n4 7\n2 6\n";
+  const int in = file_with(matrix);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    dup2(in, STDIN_FILENO);
+    execl(MATINV_PATH, MATINV_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in);
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + kConversationDeadline;
+  pollfd ready{terminal, POLLIN, 0};
+  while (std::chrono::steady_clock::now() < deadline && poll(&ready, 1, 1000) > 0) {
+    char buffer[4096];
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) {
+      break;  // EIO once the program has ended
+    }
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(shown.ends_with(kClosingLine + "\r\n")) << shown;
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_TRUE(
+      run_on_descriptor(file_with(matrix)).out.ends_with("0.000      1.000 \n" + kClosingLine));
+}
+
 // Wherever memory runs out in exact arithmetic, however little there is,
 // the run keeps what it printed, says so in one line and ends with status
 // 5: no abort, no output lost in a buffer.
@@ -686,6 +723,18 @@ TEST(ProgramTest, AsksAgainAtATerminalAfterASlip) {
         {kClosingLine, "\n"}},
        0,
        "Entered matrix A is :\r\n     4.500      7.000 \r\n     2.000      6.000 \r\n"},
+      // Pasted: both lines echo before the second prompt, whose message
+      // then starts a line of its own.
+      {"4, and 2, pasted in one write",
+       {{kDimensionPrompt, "2\n"},
+        {"A[1,1] = ", "4,\n2,\n"},
+        {"type it again\r\nA[1,1] = \r\nmatinv: A[1,1]: \"2,\" is not a number (numbers are "
+         "separated by spaces or line feeds, and the decimal separator is a point, as in 4.5); "
+         "type it again\r\nA[1,1] = ",
+         "4 7 2 6\n"},
+        {kClosingLine, "\n"}},
+       0,
+       "Entered matrix A is :\r\n     4.000      7.000 \r\n     2.000      6.000 \r\n"},
       {"6,5 at the last element",
        {{kDimensionPrompt, "1\n"},
         {"A[1,1] = ", "6,5\n"},

@@ -176,7 +176,8 @@ int main(int argc, char* argv[]) {
       {"Ctrl-Z within a reply",
        {{dimension, "1\r\n"}, {"A[1,1] = ", std::string("5\x1a\r\n")}, {closing, "\r\n"}},
        3,
-       "matinv: A[1,1]: \"5\\x1a\" is not a number; took 5"},
+       "matinv: A[1,1]: \"5\\x1a\" is not a number (\\x1a is Ctrl-Z, 0x1A, which ends a file "
+       "typed at a Windows console: press Enter before it, or delete it); took 5"},
   };
   int failures = 0;
   for (const Dialogue& dialogue : dialogues) {
