@@ -147,12 +147,49 @@ inline DiagnosticLine& reply_name(DiagnosticLine& line, int index, int n) {
   return index < 0 ? line << "the dimension" : element_name(line, index, n);
 }
 
-// Appends a hint for what a reply that is not a number holds: a comma,
+// Whether `text` is a number written with thousands separators, as
+// "1,000" or "-12,345,678.5": one to three digits, then groups of a comma
+// and three digits.
+inline bool has_thousands_separators(std::string_view text) {
+  std::size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const auto digits_from = [&text](std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+      ++end;
+    }
+    return end - from;
+  };
+  const std::size_t leading = digits_from(at);
+  if (leading < 1 || leading > 3) {
+    return false;
+  }
+  at += leading;
+  bool grouped = false;
+  while (at < text.size() && text[at] == ',' && digits_from(at + 1) == 3) {
+    at += 4;
+    grouped = true;
+  }
+  return grouped && (at == text.size() || text[at] == '.');
+}
+
+// Whether `text` names a matrix's size, as "2x2", "3X3" or "4*4": digits,
+// a times sign, digits.
+inline bool is_a_size(std::string_view text) {
+  const std::size_t sign = text.find_first_of("xX*");
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  return sign != std::string_view::npos && sign > 0 && sign + 1 < text.size() &&
+         is_digit(text[sign - 1]) && is_digit(text[sign + 1]);
+}
+
+// Appends a hint for what a reply that is not a number holds, for the forms
+// users paste: a NUL byte, which a UTF-16 file without its byte-order mark
+// holds in every other byte; Ctrl-Z, which `copy con` leaves at a file's
+// end; at the dimension, a size such as 2x2; brackets or semicolons of a
+// matrix written as in other programs; thousands separators; or a comma,
 // typed as a decimal comma ("4,5") or between numbers ("1,2"), which both
-// readings cover; a NUL byte, which a UTF-16 file without its byte-order
-// mark holds in every other byte; or Ctrl-Z, which `copy con` leaves at a
-// file's end.
-inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText& text) {
+// readings cover.
+inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText& text,
+                                          bool dimension) {
   const std::string_view head(text.head, text.head_length);
   const std::string_view tail(text.tail, text.tail_length);
   const auto holds = [&](char c) {
@@ -165,6 +202,20 @@ inline DiagnosticLine& hint_at_reply_text(DiagnosticLine& line, const ReplyText&
   if (holds('\x1a')) {
     return line << " (\\x1a is Ctrl-Z, 0x1A, which ends a file typed at a Windows console: "
                    "press Enter before it, or delete it)";
+  }
+  if (dimension && is_a_size(head)) {
+    return line << " (the dimension is one number: 2 for a 2 x 2 matrix)";
+  }
+  if (holds('[') || holds(']')) {
+    return line << " (type the elements without brackets, separated by spaces or line feeds)";
+  }
+  if (holds(';')) {
+    return line << " (type the elements row after row, separated by spaces or line feeds, "
+                   "without semicolons)";
+  }
+  if (!text.elided && has_thousands_separators(head)) {
+    return line << " (numbers take no thousands separators, and their decimal separator is a "
+                   "point: 1000 or 1.000, not 1,000)";
   }
   return line << (holds(',') ? " (numbers are separated by spaces or line feeds, and the "
                                "decimal separator is a point, as in 4.5)"

@@ -125,7 +125,7 @@ bool slip_to_type_again(NumberScanner& input, Reply reply, int index, int n,
   const ReplyText quote = reply_quote(input);
   line.escaped(quote) << (glued && index == kDimensionIndex ? "\" is not a whole number"
                                                             : "\" is not a number");
-  hint_at_reply_text(line, quote);
+  hint_at_reply_text(line, quote, index == kDimensionIndex);
   drop_typed_rest_of_line(input);
   write_ask_again(line, input, prompt, out, err);
   return true;

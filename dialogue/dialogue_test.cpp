@@ -242,6 +242,22 @@ TEST(DialogueTest, ExplainsTheFirstReplyThatIsNotCleanlyANumber) {
        "and the decimal separator is a point, as in 4.5); "
        "took 1, and the elements after it are 0\n" +
            singular},
+      // The forms users paste get a hint each.
+      {"a size at the dimension", "2x2\n4 7\n2 6\n", "2\n0 0\n0 0\n",
+       "matinv: the dimension: \"2x2\" is not a whole number (the dimension is one number: 2 for "
+       "a 2 x 2 matrix); took 2, and every element is 0\n" +
+           singular},
+      {"brackets", "2\n[4 7\n2 6]\n", "2\n0 0\n0 0\n",
+       "matinv: A[1,1]: \"[4\" is not a number (type the elements without brackets, separated by "
+       "spaces or line feeds); A[1,1] and the elements after it are 0\n" +
+           singular},
+      {"semicolons", "2\n4 7;\n2 6\n", "2\n4 7\n0 0\n",
+       "matinv: A[1,2]: \"7;\" is not a number (type the elements row after row, separated by "
+       "spaces or line feeds, without semicolons); took 7, and the elements after it are 0\n" +
+           singular},
+      {"thousands separators", "1\n1,000\n", "1\n1\n",
+       "matinv: A[1,1]: \"1,000\" is not a number (numbers take no thousands separators, and "
+       "their decimal separator is a point: 1000 or 1.000, not 1,000); took 1\n"},
       // As `copy con` leaves a file: Ctrl-Z after the last element.
       {"Ctrl-Z after the last element", "2\r\n4 7\r\n2 6\x1a", "2\n4 7\n2 6\n",
        "matinv: A[2,2]: \"6\\x1a\" is not a number (\\x1a is Ctrl-Z, 0x1A, which ends a file "

@@ -113,7 +113,7 @@ void InputProblem::describe_reply(DiagnosticLine& line) const {
       line.escaped(text_) << "\" is not a ";
       line << (position_ == kDimension && reply_ == Reply::kTrailingText ? "whole number"
                                                                          : "number");
-      hint_at_reply_text(line, text_);
+      hint_at_reply_text(line, text_, position_ == kDimension);
       break;
   }
 }

@@ -35,5 +35,12 @@ int main(int argc, char* argv[]) {
   InputSource source(in, stdout);
   DialogueOptions options = command.options;
   options.output_at_a_terminal = is_a_terminal(stdout);
-  return static_cast<int>(run_dialogue(source, stdout, stderr, options));
+  const ExitStatus status = run_dialogue(source, stdout, stderr, options);
+  // What was typed for the matrix goes nowhere else: not to the shell.
+  if (source.drop_typed_ahead()) {
+    write_diagnostic(stdout, stderr,
+                     "matinv: the lines typed after the matrix were dropped, so that the shell "
+                     "does not take them as commands\n");
+  }
+  return static_cast<int>(status);
 }

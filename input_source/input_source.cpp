@@ -16,9 +16,11 @@
 #include <io.h>
 #include <windows.h>
 #define MATINV_WINDOWS_IO 1
-#elif __has_include(<poll.h>) && __has_include(<sys/stat.h>) && __has_include(<unistd.h>)
+#elif __has_include(<poll.h>) && __has_include(<sys/stat.h>) && __has_include(<termios.h>) && \
+    __has_include(<unistd.h>)
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #define MATINV_POSIX_IO 1
 #endif
@@ -186,6 +188,28 @@ void InputSource::give_back(std::size_t count) {
   (void)_lseeki64(fd_, -static_cast<long long>(count), SEEK_CUR);
 #elif defined(MATINV_POSIX_IO)
   (void)lseek(fd_, -static_cast<off_t>(count), SEEK_CUR);
+#endif
+}
+
+bool InputSource::drop_typed_ahead() {
+  if (!terminal_ || fd_ < 0) {
+    return false;
+  }
+#if defined(MATINV_WINDOWS_IO)
+  // What is typed at a console and not read goes to no one else.
+  return false;
+#elif defined(MATINV_POSIX_IO)
+  bool dropped = false;
+  unsigned char scrap[256];
+  while (poll_for_reading(fd_, 0) == PollAnswer::kReadable &&
+         read_descriptor(scrap, sizeof scrap).status == SourceStatus::kBytes) {
+    dropped = true;
+  }
+  // A line typed without its Enter, too.
+  (void)tcflush(fd_, TCIFLUSH);
+  return dropped;
+#else
+  return false;
 #endif
 }
 

@@ -47,6 +47,10 @@ class InputSource final : public ByteSource {
   void give_back(std::size_t count) override;
   // A terminal on POSIX (isatty), a console on Windows (GetConsoleMode).
   bool typed_at_a_terminal() const override { return terminal_; }
+  // At a terminal, drops what was typed and not read, which the shell
+  // would otherwise take as a command once the program ends; returns
+  // whether whole lines of it had been typed. Elsewhere does nothing.
+  bool drop_typed_ahead();
   bool whole_input_at_hand() const override { return kind_ == Kind::kRegularFile; }
 
  private:

@@ -615,6 +615,53 @@ TEST(ProgramTest, EndsTheClosingLineWhereOutputIsATerminal) {
       run_on_descriptor(file_with(matrix)).out.ends_with("0.000      1.000 \n" + kClosingLine));
 }
 
+// What was typed for the matrix goes nowhere else: lines pasted past it at
+// a terminal are dropped as the program ends, and said so, not read by the
+// shell after it as a command.
+TEST(ProgramTest, DropsWhatWasTypedPastTheMatrix) {
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c",
+          "'" MATINV_PATH "'; echo DONE; read -r rest; echo \"rest=[$rest]\"",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + kConversationDeadline;
+  const auto await = [&](const std::string& text) {
+    pollfd ready{terminal, POLLIN, 0};
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           poll(&ready, 1, 1000) >= 0) {
+      char buffer[4096];
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) {
+        break;
+      }
+      shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    return shown.find(text) != std::string::npos;
+  };
+  const auto type = [&](const std::string& text) {
+    EXPECT_EQ(write(terminal, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  EXPECT_TRUE(await(kDimensionPrompt)) << shown;
+  type("2\n");
+  EXPECT_TRUE(await("A[1,1] = ")) << shown;
+  type("1 2 3\n4 5 6\n7 8 10\n");  // a 3 x 3 pasted, one write
+  EXPECT_TRUE(await("DONE")) << shown;
+  type("x\n");
+  EXPECT_TRUE(await("rest=[x]")) << shown;
+  EXPECT_NE(shown.find("matinv: the lines typed after the matrix were dropped, so that the shell "
+                       "does not take them as commands\r\n"),
+            std::string::npos)
+      << shown;
+  close(terminal);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
 // Wherever memory runs out in exact arithmetic, however little there is,
 // the run keeps what it printed, says so in one line and ends with status
 // 5: no abort, no output lost in a buffer.
