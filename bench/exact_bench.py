@@ -130,10 +130,11 @@ def main():
                     row += "%16s %8s" % (millions(peer),
                                          "%.2fx" % (peer / last) if last else "-")
                 print(row)
+        every_input = dict(inputs, **write_long_inputs(folder))
         for program in programs:
             helper = estimate_helper(program)
             if helper:
-                print_estimates(program, helper, dict(inputs, **write_long_inputs(folder)))
+                print_estimates(program, helper, every_input)
 
 
 def print_estimates(program, helper, inputs):

@@ -769,3 +769,18 @@ double approximate_quotient(const BigInteger& numerator, const BigInteger& denom
                                          numerator_exponent - denominator_exponent);
   return numerator.sign() < 0 ? -magnitude : magnitude;
 }
+
+bool exceeds_in_magnitude(const BigInteger& p, const BigInteger& q, const BigInteger& r,
+                          const BigInteger& s) {
+  BigInteger left(0);
+  left.add_product(p, s);
+  BigInteger right(0);
+  right.add_product(r, q);
+  if (left.sign() < 0) {
+    left.negate();
+  }
+  if (right.sign() < 0) {
+    right.negate();
+  }
+  return right < left;
+}

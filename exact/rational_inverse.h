@@ -125,4 +125,8 @@ void round_quotient(const BigInteger& numerator, const BigInteger& denominator, 
 // its subnormal range).
 double approximate_quotient(const BigInteger& numerator, const BigInteger& denominator);
 
+// Whether |p / q| > |r / s|, for q and s > 0.
+bool exceeds_in_magnitude(const BigInteger& p, const BigInteger& q, const BigInteger& r,
+                          const BigInteger& s);
+
 #endif  // MATINV_EXACT_RATIONAL_INVERSE_H

@@ -72,8 +72,7 @@ InputSource::InputSource(std::FILE* in, std::FILE* flush_before_waiting)
     if (kind_ != Kind::kOther) {
       saved_mode_ = _setmode(fd_, _O_BINARY);
     }
-    DWORD console_mode = 0;
-    terminal_ = GetConsoleMode(handle_of(fd_), &console_mode) != 0;
+    terminal_ = is_a_terminal(in);
   }
 #elif defined(MATINV_POSIX_IO)
   fd_ = fileno(in);
@@ -81,7 +80,7 @@ InputSource::InputSource(std::FILE* in, std::FILE* flush_before_waiting)
   if (fd_ >= 0) {
     kind_ =
         fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) ? Kind::kRegularFile : Kind::kPollable;
-    terminal_ = isatty(fd_) == 1;
+    terminal_ = is_a_terminal(in);
   }
 #endif
 }

@@ -77,7 +77,7 @@ class InputSource final : public ByteSource {
 bool is_a_directory(std::FILE* in);
 
 // Whether `stream` is a terminal: isatty on POSIX, a console on Windows
-// (GetConsoleMode), as for the input above.
+// (GetConsoleMode); what typed_at_a_terminal says of an input.
 bool is_a_terminal(std::FILE* stream);
 
 #endif  // MATINV_INPUT_SOURCE_INPUT_SOURCE_H

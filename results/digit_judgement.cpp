@@ -273,9 +273,9 @@ ErrorRange exact_relative_error(const Matrix& inverse, int n, const Square& exac
   }
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   if (!(norm_low > 0.0) || !std::isfinite(error_high) || !std::isfinite(norm_high)) {
-    return {0.0, kInfinity};
+    return {0.0, kInfinity, 0.0, kInfinity};
   }
-  return {error_low / norm_high * kDown, error_high / norm_low * kUp};
+  return {error_low / norm_high * kDown, error_high / norm_low * kUp, norm_low, norm_high};
 }
 
 namespace {
@@ -306,35 +306,11 @@ void bound_inverse_norm(const InverseProof& proof, int n, bool right_only, Digit
   }
 }
 
-// Sets figures' bounds of ||T^-1||_1 from the exact inverse's elements in
-// double, each within a relative 2^-50 (approximate_quotient).
-void bound_inverse_norm(const Square& exact_values, int n, DigitFigures& figures) {
-  double norm = 0.0;
-  for (int j = 0; j < n; ++j) {
-    double column = 0.0;
-    for (int i = 0; i < n; ++i) {
-      column += std::fabs(exact_values[i][j]);
-    }
-    norm = std::max(norm, column);
-  }
-  figures.inverse_norm_low = norm * (1.0 - 0x1p-48);
-  figures.inverse_norm_high = norm * (1.0 + 0x1p-48);
-}
-
 // |value|, in place.
 void make_magnitude(BigInteger& value) {
   if (value.sign() < 0) {
     value.negate();
   }
-}
-
-// Whether p / q > r / s, for nonnegative p and r and positive q and s.
-bool exceeds(const BigInteger& p, const BigInteger& q, const BigInteger& r, const BigInteger& s) {
-  BigInteger left(0);
-  left.add_product(p, s);
-  BigInteger right(0);
-  right.add_product(r, q);
-  return right < left;
 }
 
 // Whether ||X - T^-1||_1 <= F ||T^-1||_1 exactly, X = `inverse` and T^-1
@@ -377,11 +353,11 @@ bool error_at_most(const Matrix& inverse, int n, const ExactInverse& exact,
       make_magnitude(numerator);
       norm += numerator;
     }
-    if (exceeds(error, denominator, largest_error, error_denominator)) {
+    if (exceeds_in_magnitude(error, denominator, largest_error, error_denominator)) {
       largest_error = error;
       error_denominator = denominator;
     }
-    if (exceeds(norm, denominator, largest_norm, norm_denominator)) {
+    if (exceeds_in_magnitude(norm, denominator, largest_norm, norm_denominator)) {
       largest_norm = norm;
       norm_denominator = denominator;
     }
@@ -430,8 +406,9 @@ double bound_by_exact_inverse(const Matrix& inverse, int n, DigitFigures& figure
   if (figures.exact.outcome == ExactAnswer::Outcome::kInvertible) {
     alignas(64) Square values;
     judge_by_exact_inverse(inverse, n, exact.inverse(), figures, values);
-    bound_inverse_norm(values, n, figures);
     const ErrorRange true_error = exact_relative_error(inverse, n, values);
+    figures.inverse_norm_low = true_error.norm_low;
+    figures.inverse_norm_high = true_error.norm_high;
     figures.bound_from_exact = true_error.high < bound;
     if (figures.bound_from_exact) {
       bound = true_error.high;

@@ -129,14 +129,18 @@ void judge_by_exact_inverse(const Matrix& inverse, int n, const ExactInverse& ex
 double proved_relative_bound(const Matrix& inverse, int n, const InverseProof& proof,
                              bool right_only);
 
-// Bounds of a relative error, low <= high.
+// Bounds of a relative error, low <= high, and of the exact inverse's
+// 1-norm it is relative to.
 struct ErrorRange {
   double low = 0.0;
   double high = 0.0;
+  double norm_low = 0.0;
+  double norm_high = 0.0;
 };
 
 // Returns bounds, within a relative 2^-40 or so, of the relative error of
-// `inverse` in the 1-norm against the exact inverse, from its elements in
+// `inverse` in the 1-norm against the exact inverse, and of that inverse's
+// norm (0 and +infinity where it is not finite), from its elements in
 // double as judge_by_exact_inverse gives them: against the exact inverse's
 // own norm, which relative_error_bound, from an enclosure, has only from
 // below through the float inverse's, and so bounds less tightly.

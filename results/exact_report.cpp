@@ -113,22 +113,6 @@ void write_thousandths(std::FILE* out, int n, Element element) {
   }
 }
 
-// Whether |p / q| > |r / s|, q and s > 0.
-bool exceeds_in_magnitude(const BigInteger& p, const BigInteger& q, const BigInteger& r,
-                          const BigInteger& s) {
-  BigInteger left(0);
-  left.add_product(p, s);
-  BigInteger right(0);
-  right.add_product(r, q);
-  if (left.sign() < 0) {
-    left.negate();
-  }
-  if (right.sign() < 0) {
-    right.negate();
-  }
-  return right < left;
-}
-
 }  // namespace
 
 // Two big integers an element, on the heap.

@@ -113,7 +113,8 @@ bool most_telling_element(const TypedMatrixRecord& typed, const Matrix& inverse,
 // exceeds the tolerance or cannot be proved; where the exact inverse was
 // computed, ends by saying how to print it.
 void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix& inverse, int n,
-                   const TypedMatrixRecord& typed, double bound, const DigitFigures& digits) {
+                   const TypedMatrixRecord& typed, double bound, const DigitFigures& digits,
+                   const ConditionFigure& condition) {
   const char* what_to_do = digits.exact.outcome == ExactAnswer::Outcome::kInvertible
                                ? "; 'matinv --exact' prints the exact inverse"
                                : "";
@@ -122,8 +123,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
   if (std::isinf(bound)) {
     line << "no bound on the error of the inverse can be proved; A may be singular in single "
             "precision (";
-    append_condition(line, condition_figure(a, inverse, n, typed.deviation(), digits))
-        << ")" << what_to_do;
+    append_condition(line, condition) << ")" << what_to_do;
     explain_no_exact_inverse(line, digits, n);
     write_diagnostic(out, err, line.finish());
     return;
@@ -156,8 +156,7 @@ void warn_of_bound(std::FILE* out, std::FILE* err, const Matrix& a, const Matrix
     append_stored(line << " is stored as ", a[row][column], typed, row, column);
   }
   line << "; ";
-  append_condition(line, condition_figure(a, inverse, n, typed.deviation(), digits))
-      << ")" << what_to_do;
+  append_condition(line, condition) << ")" << what_to_do;
   write_diagnostic(out, err, line.finish());
 }
 
@@ -363,12 +362,12 @@ ExitStatus warn_if_untrustworthy(std::FILE* out, std::FILE* err, const Matrix& a
     tell_singular(out, err, as_read, "; the numbers printed as its inverse are rounding noise");
     return ExitStatus::kSingular;
   }
+  const ConditionFigure condition = condition_figure(a, inverse, n, typed.deviation(), digits);
   if (bound <= kInverseErrorTolerance) {
     tell_if_layout_hides_inverse(out, err, inverse, n, exact);
   } else {
-    warn_of_bound(out, err, a, inverse, n, typed, bound, digits);
+    warn_of_bound(out, err, a, inverse, n, typed, bound, digits, condition);
   }
-  tell_digits(out, err, digits, n, condition_figure(a, inverse, n, typed.deviation(), digits),
-              !std::isinf(bound));
+  tell_digits(out, err, digits, n, condition, !std::isinf(bound));
   return ExitStatus::kCompleted;
 }
